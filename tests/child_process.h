@@ -1,0 +1,38 @@
+// A program started by a test; it is always stopped when the owner goes away.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+namespace test_support {
+
+class ChildProcess {
+ public:
+  // Starts `command_line` (program path first) in `folder`, or the test's own folder when empty.
+  explicit ChildProcess(const std::wstring& command_line, const std::wstring& folder = L"");
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool started() const { return process_ != nullptr; }
+  DWORD id() const { return id_; }
+  HANDLE handle() const { return process_; }
+
+  // Waits, bounded, for the process to end by itself; returns whether it did.
+  bool WaitForExit(std::chrono::milliseconds limit);
+  // The exit code, or STILL_ACTIVE while it runs.
+  DWORD ExitCode() const;
+  // Ends the process at once if it still runs, and waits for it.
+  void Stop();
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD id_ = 0;
+};
+
+// The folder that holds the running test executable, with a trailing backslash.
+std::wstring ExecutableFolder();
+
+}  // namespace test_support

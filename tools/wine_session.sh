@@ -1,0 +1,61 @@
+# Sourced by the run and test scripts: a display, a Wine prefix of the build tree's own and its server.
+# Nothing here touches the user's own Wine prefix.
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win32
+
+xvfb_pid=""
+
+# Starts a private Xvfb when there is no display; sets DISPLAY either way.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ]; then return; fi
+  local fifo display_file
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local tries=0
+  while [ ! -s "$display_file" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "Xvfb did not start" >&2
+      rm -f "$display_file"
+      return 1
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$display_file")"
+  rm -f "$display_file"
+}
+
+stop_display() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+
+# Makes the prefix once (Mono and Gecko skipped) and sets what the tests rely on.
+ensure_prefix() {
+  export WINEPREFIX="$1"
+  if [ ! -f "$WINEPREFIX/.prepared" ]; then
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot -i </dev/null >/dev/null 2>&1
+    # Without a window manager every hide or close of a managed window waits two seconds.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.prepared"
+  fi
+}
+
+# A persistent server with the prefix booted, started outside CTest so no test inherits its pipes.
+start_wineserver() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
+}
+
+stop_wineserver() {
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k </dev/null >/dev/null 2>&1 || true; fi
+}
