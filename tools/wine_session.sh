@@ -48,6 +48,9 @@ ensure_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.prepared"
   fi
+  # Drive R: is a folder of the prefix's own, for tests that need the root of a current drive.
+  mkdir -p "$WINEPREFIX-drive-r"
+  ln -sfn "$WINEPREFIX-drive-r" "$WINEPREFIX/dosdevices/r:"
 }
 
 # A persistent server with the prefix booted, started outside CTest so no test inherits its pipes.

@@ -1,0 +1,557 @@
+// The directory file through the real file system and the real per-user setting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "directory_file.h"
+#include "directory_save.h"
+#include "directory_test_files.h"
+#include "unique_handle.h"
+
+using namespace directory_test;
+
+namespace {
+
+const HRESULT kEndsMidEntry = HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+const HRESULT kFileNotFound = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+const HRESULT kPathNotFound = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+const HRESULT kBadName = HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+const HRESULT kAccessDenied = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+const HRESULT kSharingViolation = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+const HRESULT kDiskFull = HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+
+const Entries kEarlierEntries = {{L"Earlier", L"1"}, {L"Entries", L"2"}, {L"Held", L"3"}};
+const char kEarlierFile[] = "\"Earlier\",\"1\"\r\n\"Entries\",\"2\"\r\n\"Held\",\"3\"\r\n";
+
+// Writes what it is given up to a limit and then reports a full disk.
+class WriterThatFailsAfter : public FileWriter {
+ public:
+  explicit WriterThatFailsAfter(size_t limit) : limit_(limit) {}
+  HRESULT Write(HANDLE file, std::string_view bytes) const override {
+    if (bytes.size() <= limit_) return FileWriter::Write(file, bytes);
+    const HRESULT written = FileWriter::Write(file, bytes.substr(0, limit_));
+    return FAILED(written) ? written : kDiskFull;
+  }
+
+ private:
+  size_t limit_;
+};
+
+std::string NumberedFile(int entries) {
+  std::string file;
+  for (int i = 0; i < entries; ++i) {
+    file += "\"Name " + std::to_string(i) + "\",\"" + std::to_string(1000 + i) + "\"\r\n";
+  }
+  return file;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+void ExpectCodePage1252For(std::string_view bytes) {
+  if (HasNonAscii(bytes)) {
+    ASSERT_EQ(GetACP(), 1252u) << "the cases outside ASCII are written for code page 1252";
+  }
+}
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.label;
+}
+
+// Each test has a fresh folder of its own in the temporary folder and the setting names phone.dat in it.
+class DirectoryFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveTree(folder_);
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    SetSetting(path_);
+  }
+  void TearDown() override {
+    ClearSetting();
+    RemoveTree(folder_);
+  }
+
+  HRESULT Load() { return Load_Directory(lists_); }
+  HRESULT SaveAll(const Entries& entries, const FileWriter& writer = FileWriter()) {
+    Fill(lists_, entries);
+    return Save_Directory(lists_, static_cast<int>(entries.size()) - 1, writer);
+  }
+
+  const std::wstring folder_ = TemporaryFolder() + L"directory file tests\\";
+  const std::wstring path_ = folder_ + L"phone.dat";
+  DirectoryLists lists_;
+};
+
+// --- Reading ---
+
+struct LoadCase {
+  const char* label;
+  std::string file;
+  Entries entries;
+  HRESULT result = S_OK;
+};
+
+class LoadTest : public DirectoryFileTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadTest, ReadsTheEntriesOfTheFile) {
+  ASSERT_NO_FATAL_FAILURE(ExpectCodePage1252For(GetParam().file));
+  ASSERT_TRUE(WriteBytes(path_, GetParam().file));
+  Fill(lists_, kEarlierEntries);
+  EXPECT_EQ(Load(), GetParam().result);
+  EXPECT_EQ(Held(lists_), GetParam().entries);
+  EXPECT_FALSE(lists_.file_holds_more);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadTest,
+    testing::Values(
+        LoadCase{"EmptyFile", "", {}},
+        LoadCase{"SavedFormat",
+                 "\"Ann\",\"555-0100\"\r\n\"Bob\",\"555-0199\"\r\n",
+                 {{L"Ann", L"555-0100"}, {L"Bob", L"555-0199"}}},
+        LoadCase{"LastLineWithoutLineEnd", "\"Ann\",\"1\"\r\n\"Bob\",\"2\"", {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        LoadCase{"LineFeedsOnly", "\"Ann\",\"1\"\n\"Bob\",\"2\"\n", {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        LoadCase{"CarriageReturnsOnly", "\"Ann\",\"1\"\r\"Bob\",\"2\"\r", {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        LoadCase{"BlankLinesAnywhere",
+                 "\r\n  \r\n\"Ann\",\"1\"\r\n\t\r\n\"Bob\",\"2\"\r\n\r\n \r\n",
+                 {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        LoadCase{"OnlyBlankLines", " \r\n\r\n\t", {}},
+        LoadCase{"CommaInsideQuotes",
+                 "\"Smith, Ann\",\"555, ext. 2\"\r\n",
+                 {{L"Smith, Ann", L"555, ext. 2"}}},
+        LoadCase{"EmptyFields", "\"\",\"\"\r\n\"Ann\",\"\"\r\n", {{L"", L""}, {L"Ann", L""}}},
+        LoadCase{"SpacesAroundFields",
+                 "  \"Ann\" ,  \"1\"  \r\n Bob  ,\t2 \r\n",
+                 {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        LoadCase{"SpacesInsideQuotesKept", "\" Ann \",\" 1 \"\r\n", {{L" Ann ", L" 1 "}}},
+        LoadCase{"QuotesInsideAnUnquotedField", "Ann \"Nan\" Lee,555\r\n", {{L"Ann \"Nan\" Lee", L"555"}}},
+        LoadCase{"CommaAtLineEndGivesAnEmptyNumber",
+                 "\"Ann\",\r\n\"Bob\",\"2\"\r\n",
+                 {{L"Ann", L""}, {L"Bob", L"2"}}},
+        LoadCase{"NameAndNumberOnTwoLines", "\"Ann\"\r\n\"1\"\r\n", {{L"Ann", L"1"}}},
+        LoadCase{"UnclosedQuoteEndsAtTheLineEnd",
+                 "\"Ann\",\"555\r\n\"Bob\",\"2\"\r\n",
+                 {{L"Ann", L"555"}, {L"Bob", L"2"}}},
+        LoadCase{"TextAfterAClosingQuoteIsDropped", "\"Ann\"x,\"55\"5\r\n", {{L"Ann", L"55"}}},
+        LoadCase{"AnsiCharacters",
+                 "\"Zo\xEB M\xFCller\",\"\x80 5\"\r\n",
+                 {{L"Zo\u00EB M\u00FCller", L"\u20AC 5"}}},
+        LoadCase{"EndsAfterAName", "\"Ann\",\"1\"\r\n\"Bob\"", {{L"Ann", L"1"}}, kEndsMidEntry},
+        LoadCase{"EndsAfterANameAndBlankLines", "\"Ann\",\"1\"\r\n\"Bob\"\r\n\r\n", {{L"Ann", L"1"}}, kEndsMidEntry},
+        LoadCase{"ThreeFieldsRunOnIntoTheNextEntry", "\"Ann\",\"1\",\"x\"\r\n", {{L"Ann", L"1"}}, kEndsMidEntry}),
+    CaseName<LoadCase>);
+
+TEST_F(DirectoryFileTest, ALoadOverwritesOnlyTheSlotsItReads) {
+  Fill(lists_, kEarlierEntries);
+  ASSERT_TRUE(WriteBytes(path_, "\"New\",\"9\"\r\n"));
+  ASSERT_EQ(Load(), S_OK);
+  EXPECT_EQ(lists_.Entry_Count, 1);
+  EXPECT_EQ(lists_.Entry_Name[0].view(), L"New");
+  EXPECT_EQ(lists_.Entry_Name[1].view(), L"Entries");
+  EXPECT_EQ(lists_.Entry_Num[2].view(), L"3");
+
+  ASSERT_TRUE(WriteBytes(path_, ""));
+  ASSERT_EQ(Load(), S_OK);
+  EXPECT_EQ(lists_.Entry_Count, 0);
+  EXPECT_EQ(lists_.Entry_Name[0].view(), L"New");
+}
+
+struct CapacityCase {
+  const char* label;
+  int entries_in_file;
+  bool holds_more;
+};
+
+class CapacityTest : public DirectoryFileTest, public testing::WithParamInterface<CapacityCase> {};
+
+TEST_P(CapacityTest, LoadsTheFirst257EntriesAndSaysWhetherThereAreMore) {
+  ASSERT_TRUE(WriteBytes(path_, NumberedFile(GetParam().entries_in_file)));
+  ASSERT_EQ(Load(), S_OK);
+  EXPECT_EQ(lists_.Entry_Count, 257);
+  EXPECT_EQ(lists_.Entry_Name[0].view(), L"Name 0");
+  EXPECT_EQ(lists_.Entry_Name[256].view(), L"Name 256");
+  EXPECT_EQ(lists_.Entry_Num[256].view(), L"1256");
+  EXPECT_EQ(lists_.file_holds_more, GetParam().holds_more);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CapacityTest,
+                         testing::Values(CapacityCase{"Exactly257", 257, false}, CapacityCase{"Of258", 258, true},
+                                         CapacityCase{"Of1000", 1000, true}),
+                         CaseName<CapacityCase>);
+
+TEST_F(DirectoryFileTest, ALaterLoadOfASmallerFileClearsTheFlag) {
+  ASSERT_TRUE(WriteBytes(path_, NumberedFile(258)));
+  ASSERT_EQ(Load(), S_OK);
+  ASSERT_TRUE(lists_.file_holds_more);
+  ASSERT_TRUE(WriteBytes(path_, NumberedFile(3)));
+  ASSERT_EQ(Load(), S_OK);
+  EXPECT_EQ(lists_.Entry_Count, 3);
+  EXPECT_FALSE(lists_.file_holds_more);
+}
+
+// --- Saving and reading back ---
+
+struct RoundTripCase {
+  const char* label;
+  Entries entries;
+  std::string file;
+};
+
+class RoundTripTest : public DirectoryFileTest, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTripTest, SavesTheExactFormatAndLoadsTheSameEntries) {
+  ASSERT_NO_FATAL_FAILURE(ExpectCodePage1252For(GetParam().file));
+  ASSERT_TRUE(WriteBytes(path_, kEarlierFile));
+  ASSERT_EQ(SaveAll(GetParam().entries), S_OK);
+  EXPECT_EQ(ReadBytes(path_), GetParam().file);
+  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{L"phone.dat"});
+
+  DirectoryLists loaded;
+  ASSERT_EQ(Load_Directory(loaded), S_OK);
+  EXPECT_EQ(Held(loaded), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RoundTripTest,
+    testing::Values(RoundTripCase{"NoEntries", {}, ""},
+                    RoundTripCase{"PlainEntries",
+                                  {{L"Ann", L"555-0100"}, {L"Bob", L"555-0199"}},
+                                  "\"Ann\",\"555-0100\"\r\n\"Bob\",\"555-0199\"\r\n"},
+                    RoundTripCase{"CommasInQuotes",
+                                  {{L"Smith, Ann", L"555, ext. 2"}, {L",", L",,"}},
+                                  "\"Smith, Ann\",\"555, ext. 2\"\r\n\",\",\",,\"\r\n"},
+                    RoundTripCase{"EmptyFields",
+                                  {{L"", L""}, {L"Ann", L""}, {L"", L"555"}},
+                                  "\"\",\"\"\r\n\"Ann\",\"\"\r\n\"\",\"555\"\r\n"},
+                    RoundTripCase{"SpacesKept", {{L" Ann ", L" 1 "}}, "\" Ann \",\" 1 \"\r\n"},
+                    RoundTripCase{"AnsiCharacters",
+                                  {{L"Zo\u00EB M\u00FCller", L"\u20AC 5"}, {L"Stra\u00DFe", L"\u00B11"}},
+                                  "\"Zo\xEB M\xFCller\",\"\x80 5\"\r\n\"Stra\xDF" "e\",\"\xB1" "1\"\r\n"}),
+    CaseName<RoundTripCase>);
+
+TEST_F(DirectoryFileTest, AnAddedEntryGoesLastAfterTheEntriesAsLoaded) {
+  ASSERT_TRUE(WriteBytes(path_, kEarlierFile));
+  ASSERT_EQ(Load(), S_OK);
+  const int last = lists_.Entry_Count;
+  lists_.Entry_Name[last] = Bstr(L"Added");
+  lists_.Entry_Num[last] = Bstr(L"4");
+  ASSERT_EQ(Save_Directory(lists_, last), S_OK);
+  EXPECT_EQ(ReadBytes(path_), std::string(kEarlierFile) + "\"Added\",\"4\"\r\n");
+}
+
+TEST_F(DirectoryFileTest, ASaveAfterTheSettingChangedWritesTheNewFileAndLeavesTheOld) {
+  const std::wstring old_path = folder_ + L"old.dat";
+  const std::wstring new_path = folder_ + L"new.dat";
+  ASSERT_TRUE(WriteBytes(old_path, kEarlierFile));
+  SetSetting(old_path);
+  ASSERT_EQ(Load(), S_OK);
+
+  SetSetting(new_path);
+  lists_.Entry_Name[3] = Bstr(L"Added");
+  lists_.Entry_Num[3] = Bstr(L"4");
+  ASSERT_EQ(Save_Directory(lists_, 3), S_OK);
+  EXPECT_EQ(ReadBytes(new_path), std::string(kEarlierFile) + "\"Added\",\"4\"\r\n");
+  EXPECT_EQ(ReadBytes(old_path), kEarlierFile);
+}
+
+struct UnstorableCase {
+  const char* label;
+  std::wstring name;
+  std::wstring number;
+};
+
+class UnstorableTest : public DirectoryFileTest, public testing::WithParamInterface<UnstorableCase> {};
+
+TEST_P(UnstorableTest, IsRefusedBeforeAnythingIsWritten) {
+  ASSERT_TRUE(WriteBytes(path_, kEarlierFile));
+  Entries entries = kEarlierEntries;
+  entries.emplace_back(GetParam().name, GetParam().number);
+  EXPECT_EQ(SaveAll(entries), E_DIRECTORY_TEXT_NOT_STORABLE);
+  EXPECT_EQ(ReadBytes(path_), kEarlierFile);
+  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{L"phone.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnstorableTest,
+                         testing::Values(UnstorableCase{"QuoteInTheName", L"Ann \"Nan\"", L"1"},
+                                         UnstorableCase{"QuoteInTheNumber", L"Ann", L"\"1\""},
+                                         UnstorableCase{"CarriageReturn", L"Ann", L"555\r0100"},
+                                         UnstorableCase{"LineFeed", L"Ann\nLee", L"1"},
+                                         UnstorableCase{"NotInTheCodePage", L"\u03A9mega", L"1"},
+                                         UnstorableCase{"OnlyABestFit", L"\u0101", L"1"},
+                                         UnstorableCase{"Ideographs", L"\u6771\u4EAC", L"1"}),
+                         CaseName<UnstorableCase>);
+
+// --- Failures of the file system ---
+
+enum class Arrangement { kNothing, kOldFile, kFolderAtPath, kReadOnlyFile, kHeldForWriting };
+
+struct FailureCase {
+  const char* label;
+  const wchar_t* file_name;
+  Arrangement arrangement;
+  HRESULT result;
+};
+
+// Arranges the file system as a case says and holds what must stay open during the operation.
+class FileSystemFailureTest : public DirectoryFileTest, public testing::WithParamInterface<FailureCase> {
+ protected:
+  void SetUp() override {
+    DirectoryFileTest::SetUp();
+    target_ = folder_ + GetParam().file_name;
+    SetSetting(target_);
+    Arrange(GetParam().arrangement);
+    before_ = OwnFiles();
+  }
+
+  void Arrange(Arrangement arrangement) {
+    switch (arrangement) {
+      case Arrangement::kNothing:
+        break;
+      case Arrangement::kOldFile:
+        ASSERT_TRUE(WriteBytes(target_, kEarlierFile));
+        break;
+      case Arrangement::kFolderAtPath:
+        ASSERT_TRUE(CreateDirectoryW(target_.c_str(), nullptr));
+        break;
+      case Arrangement::kReadOnlyFile:
+        ASSERT_TRUE(WriteBytes(target_, kEarlierFile));
+        ASSERT_TRUE(SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY));
+        break;
+      case Arrangement::kHeldForWriting:
+        ASSERT_TRUE(WriteBytes(target_, kEarlierFile));
+        holder_ = UniqueHandle(CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder_);
+        break;
+    }
+  }
+
+  // What the save would leave beside the file carries the file's name in front. (Wine's ReplaceFileW
+  // leaves files of its own, rf*.tmp, after a sharing violation.)
+  std::vector<std::wstring> OwnFiles() const { return FolderContents(folder_, L"phone*"); }
+
+  // Nothing new beside the file, and the old file, if any, byte for byte as it was.
+  void ExpectFileSystemUnchanged() {
+    holder_.Close();
+    EXPECT_EQ(OwnFiles(), before_);
+    const Arrangement arrangement = GetParam().arrangement;
+    if (arrangement == Arrangement::kOldFile || arrangement == Arrangement::kReadOnlyFile ||
+        arrangement == Arrangement::kHeldForWriting) {
+      EXPECT_EQ(ReadBytes(target_), kEarlierFile);
+    }
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    if (arrangement == Arrangement::kReadOnlyFile) {
+      EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+    }
+    if (arrangement == Arrangement::kFolderAtPath) {
+      EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+  }
+
+  std::wstring target_;
+  UniqueHandle holder_;
+  std::vector<std::wstring> before_;
+};
+
+using LoadFailureTest = FileSystemFailureTest;
+
+TEST_P(LoadFailureTest, FailsWithTheReasonAndCreatesNothing) {
+  Fill(lists_, kEarlierEntries);
+  EXPECT_EQ(Load(), GetParam().result);
+  EXPECT_EQ(lists_.Entry_Count, 0);
+  ExpectFileSystemUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, LoadFailureTest,
+    testing::Values(FailureCase{"MissingFile", L"phone.dat", Arrangement::kNothing, kFileNotFound},
+                    FailureCase{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound},
+                    FailureCase{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName},
+                    FailureCase{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied},
+                    FailureCase{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
+                                kSharingViolation}),
+    CaseName<FailureCase>);
+
+using SaveFailureTest = FileSystemFailureTest;
+
+TEST_P(SaveFailureTest, FailsWithTheReasonAndLeavesTheOldFileWhole) {
+  EXPECT_EQ(SaveAll({{L"New", L"9"}}), GetParam().result);
+  ExpectFileSystemUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SaveFailureTest,
+    testing::Values(FailureCase{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound},
+                    FailureCase{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName},
+                    FailureCase{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied},
+                    FailureCase{"ReadOnlyFile", L"phone.dat", Arrangement::kReadOnlyFile, kAccessDenied},
+                    FailureCase{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
+                                kSharingViolation}),
+    CaseName<FailureCase>);
+
+class HalfWaySaveTest : public FileSystemFailureTest {};
+
+TEST_P(HalfWaySaveTest, ReportsTheFailureAndLeavesTheOldFileWhole) {
+  EXPECT_EQ(SaveAll({{L"New", L"9"}, {L"Entries", L"10"}}, WriterThatFailsAfter(12)), GetParam().result);
+  ExpectFileSystemUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OldFile, HalfWaySaveTest,
+    testing::Values(FailureCase{"Present", L"phone.dat", Arrangement::kOldFile, kDiskFull},
+                    FailureCase{"Absent", L"phone.dat", Arrangement::kNothing, kDiskFull}),
+    CaseName<FailureCase>);
+
+// --- A folder that takes no new files ---
+
+// The folder comes sealed from the test's fixture (sealed_folder.sh) with an empty phone.dat in it.
+class SealedFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("DIRECTORY_SEALED_FOLDER");
+    if (!folder) GTEST_SKIP() << "DIRECTORY_SEALED_FOLDER is not set; run through ctest";
+    folder_.assign(folder, folder + strlen(folder));
+    for (wchar_t& c : folder_) c = c == L'/' ? L'\\' : c;
+    folder_ += L"\\";
+    if (TakesNewFiles()) GTEST_SKIP() << "the folder could not be sealed here";
+    path_ = folder_ + L"phone.dat";
+    ASSERT_TRUE(RewriteBytes(path_, kEarlierFile));
+    SetSetting(path_);
+    copies_before_ = FolderContents(TemporaryFolder(), L"dir*.tmp");
+  }
+  void TearDown() override { ClearSetting(); }
+
+  bool TakesNewFiles() const {
+    const std::wstring probe = folder_ + L"probe";
+    UniqueHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    if (!file) return false;
+    file.Close();
+    DeleteFileW(probe.c_str());
+    return true;
+  }
+
+  HRESULT SaveAll(const Entries& entries, const FileWriter& writer = FileWriter()) {
+    Fill(lists_, entries);
+    return Save_Directory(lists_, static_cast<int>(entries.size()) - 1, writer);
+  }
+
+  // No copy of the old file is left in the temporary folder.
+  void ExpectNoCopyLeft() { EXPECT_EQ(FolderContents(TemporaryFolder(), L"dir*.tmp"), copies_before_); }
+
+  std::wstring folder_;
+  std::wstring path_;
+  std::vector<std::wstring> copies_before_;
+  DirectoryLists lists_;
+};
+
+TEST_F(SealedFolderTest, ASaveRewritesTheFileInPlace) {
+  ASSERT_EQ(SaveAll({{L"New", L"9"}}), S_OK);
+  EXPECT_EQ(ReadBytes(path_), "\"New\",\"9\"\r\n");
+  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{L"phone.dat"});
+  ExpectNoCopyLeft();
+}
+
+TEST_F(SealedFolderTest, AWriteThatFailsHalfWayRestoresTheOldFile) {
+  EXPECT_EQ(SaveAll({{L"New", L"9"}, {L"Entries", L"10"}}, WriterThatFailsAfter(12)), kDiskFull);
+  EXPECT_EQ(ReadBytes(path_), kEarlierFile);
+  ExpectNoCopyLeft();
+}
+
+TEST_F(SealedFolderTest, AReadOnlyFileIsNotRewritten) {
+  ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(SaveAll({{L"New", L"9"}}), kAccessDenied);
+  EXPECT_TRUE(GetFileAttributesW(path_.c_str()) & FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes(path_), kEarlierFile);
+}
+
+// --- The setting ---
+
+struct SettingCase {
+  const char* label;
+  std::optional<std::wstring> stored;
+  std::wstring path;
+};
+
+class SettingTest : public testing::TestWithParam<SettingCase> {
+ protected:
+  void TearDown() override { ClearSetting(); }
+};
+
+TEST_P(SettingTest, GivesTheStoredPathUnchangedOrTheDefault) {
+  ClearSetting();
+  if (GetParam().stored) SetSetting(*GetParam().stored);
+  EXPECT_EQ(Directory_Path(), GetParam().path);
+}
+
+const std::wstring kLongPath = L"C:\\" + std::wstring(400, L'x') + L"\\phone.dat";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingTest,
+    testing::Values(SettingCase{"NotStored", std::nullopt, L"\\phone.dat"},
+                    SettingCase{"Stored", L"D:\\Shared\\phone book.dat", L"D:\\Shared\\phone book.dat"},
+                    SettingCase{"NotExpanded", L"%TEMP%\\phone.dat", L"%TEMP%\\phone.dat"},
+                    SettingCase{"LongerThanMaxPath", kLongPath, kLongPath}),
+    CaseName<SettingCase>);
+
+// With no setting the file is phone.dat in the root of the current drive: R:, mapped to a folder of the
+// build tree by tools/wine_session.sh, stands in for a user's drive.
+class DefaultPathTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(GetDriveTypeW(L"R:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR))
+        << "drive R: is not mapped; tools/wine_session.sh maps it";
+    ClearSetting();
+    GetCurrentDirectoryW(MAX_PATH, previous_folder_);
+    ASSERT_TRUE(SetCurrentDirectoryW(L"R:\\"));
+    DeleteFileW(kFile);
+  }
+  void TearDown() override {
+    DeleteFileW(kFile);
+    SetCurrentDirectoryW(previous_folder_);
+  }
+
+  static constexpr wchar_t kFile[] = L"R:\\phone.dat";
+  wchar_t previous_folder_[MAX_PATH] = {};
+};
+
+TEST_F(DefaultPathTest, IsPhoneDatInTheRootOfTheCurrentDrive) {
+  DirectoryLists lists;
+  EXPECT_EQ(Load_Directory(lists), kFileNotFound);
+  EXPECT_FALSE(Exists(kFile));
+
+  Fill(lists, {{L"Ann", L"1"}});
+  ASSERT_EQ(Save_Directory(lists, 0), S_OK);
+  EXPECT_EQ(ReadBytes(kFile), "\"Ann\",\"1\"\r\n");
+
+  DirectoryLists loaded;
+  ASSERT_EQ(Load_Directory(loaded), S_OK);
+  EXPECT_EQ(Held(loaded), (Entries{{L"Ann", L"1"}}));
+}
+
+// --- Messages ---
+
+TEST(DescribeDirectoryFailure, SaysWhatWentWrongWithWhichFile) {
+  SetSetting(L"C:\\Book\\phone.dat");
+  const HRESULT file_failures[] = {kFileNotFound, kPathNotFound,     kBadName,     kAccessDenied,
+                                   kSharingViolation, kDiskFull, kEndsMidEntry};
+  std::vector<std::wstring> texts;
+  for (HRESULT failure : file_failures) {
+    texts.push_back(Describe_Directory_Failure(failure));
+    EXPECT_NE(texts.back().find(L"C:\\Book\\phone.dat"), std::wstring::npos) << texts.back();
+  }
+  texts.push_back(Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE));
+  texts.push_back(Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT)));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "two failures read the same";
+  ClearSetting();
+}
+
+}  // namespace

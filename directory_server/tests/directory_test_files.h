@@ -1,0 +1,40 @@
+// Files, folders and the location setting as the directory file's tests arrange and inspect them.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "directory_file.h"
+
+namespace directory_test {
+
+using Entries = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Slots 0 through Entry_Count - 1.
+Entries Held(const DirectoryLists& lists);
+// Puts `entries` into slots 0 onwards and sets Entry_Count.
+void Fill(DirectoryLists& lists, const Entries& entries);
+
+// Sets or removes HKCU\Software\RosterLib\Database value File.
+void SetSetting(const std::wstring& path);
+void ClearSetting();
+
+// The temporary folder, with a trailing backslash.
+std::wstring TemporaryFolder();
+// Creates or truncates `path` and writes `bytes` into it.
+bool WriteBytes(const std::wstring& path, std::string_view bytes);
+// Rewrites an existing file without making a new one.
+bool RewriteBytes(const std::wstring& path, std::string_view bytes);
+std::optional<std::string> ReadBytes(const std::wstring& path);
+bool Exists(const std::wstring& path);
+// Names in `folder` matching `pattern`, sorted.
+std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar_t* pattern = L"*");
+// Deletes `folder` and everything in it, read-only files too.
+void RemoveTree(const std::wstring& folder);
+
+}  // namespace directory_test
