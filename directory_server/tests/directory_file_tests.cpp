@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,15 @@ void ExpectCodePage1252For(std::string_view bytes) {
   }
 }
 
+// Cases of the tables below name themselves by their label, in test names and in failure reports.
 template <typename Case>
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return info.param.label;
+}
+template <typename Case>
+  requires requires(Case c) { c.label; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.label;
 }
 
 // Each test has a fresh folder of its own in the temporary folder and the setting names phone.dat in it.
