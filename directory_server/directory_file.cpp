@@ -231,8 +231,8 @@ HRESULT RewriteInPlace(const std::wstring& path, std::string_view bytes, const F
 HRESULT ReplaceFileContents(const std::wstring& path, std::string_view bytes, const FileWriter& writer) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   const bool old_exists = attributes != INVALID_FILE_ATTRIBUTES;
-  // The platform's replace would put a file in place of a folder, or of a read-only file for a user who
-  // may ignore the attribute; neither is the directory's to change.
+  // Refused here, not left to the platform: not every ReplaceFileW refuses a folder, and a rewrite in place
+  // by a user whom file permissions do not stop would write over a read-only file.
   if (old_exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
     return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
   }
