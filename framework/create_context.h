@@ -1,0 +1,14 @@
+// What a frame needs to know to create its view: handed through WM_CREATE's creation parameters.
+#pragma once
+
+struct CRuntimeClass;
+class CDocument;
+class CDocTemplate;
+class CFrameWnd;
+
+struct CCreateContext {
+  CRuntimeClass* m_pNewViewClass = nullptr;
+  CDocument* m_pCurrentDoc = nullptr;
+  CDocTemplate* m_pNewDocTemplate = nullptr;
+  CFrameWnd* m_pCurrentFrame = nullptr;
+};

@@ -1,0 +1,22 @@
+// The whole framework for a program built on it.
+#pragma once
+
+#include "archive.h"
+#include "cmd_target.h"
+#include "create_context.h"
+#include "dc.h"
+#include "diagnostics.h"
+#include "dialog.h"
+#include "doc_template.h"
+#include "document.h"
+#include "dump_context.h"
+#include "file.h"
+#include "frame_wnd.h"
+#include "framework_res.h"
+#include "message_box.h"
+#include "object.h"
+#include "recent_file_list.h"
+#include "single_doc_template.h"
+#include "view.h"
+#include "win_app.h"
+#include "wnd.h"

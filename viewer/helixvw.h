@@ -1,0 +1,48 @@
+// The viewer's view: the child window of the main frame in which the scene is drawn, with the two
+// display settings that the Model and Rotation commands change.
+#pragma once
+
+#include "framework.h"
+
+class CHelixDoc;
+
+class CHelixView : public CView {
+  DECLARE_DYNCREATE(CHelixView)
+
+ public:
+  ~CHelixView() override = default;
+  void AssertValid() const override;
+  void Dump(CDumpContext& dc) const override;
+
+  CHelixDoc* GetDocument();
+
+  HGLRC m_hRC;
+  HDC m_hDC;
+  int m_cxClient;
+  int m_cyClient;
+  float m_fRotation;  // twist of the model in degrees
+  int m_nModel;       // 0 triangle strips, 1 line strips, 2 points
+
+ protected:
+  CHelixView();
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnDraw(CDC* pDC) override;
+
+  void OnSize(UINT nType, int cx, int cy);
+  BOOL OnEraseBkgnd(CDC* pDC);
+  int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  void OnDestroy();
+  void OnModelTriangleStrip();
+  void OnModelLineStrip();
+  void OnModelPoints();
+  void OnRotation90();
+  void OnRotation45();
+  void OnRotation15();
+  void OnRotation0();
+  void OnRotationMinus5();
+  void OnRotationMinus15();
+  void OnRotationMinus30();
+
+  DECLARE_MESSAGE_MAP()
+};
