@@ -36,7 +36,7 @@ fi
 start_wineserver
 wine "$exe" </dev/null >/dev/null 2>&1 &
 
-# Bounded waits: first for the window, then for a picture of more than one colour in it.
+# Bounded waits: first for the window, then for a picture in the middle of it (more than one colour).
 window=""
 for _ in $(seq 1 300); do
   window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1 || true)
@@ -53,7 +53,7 @@ mkdir -p "$shot_dir"
 shot="$shot_dir/$program.png"
 for _ in $(seq 1 100); do
   xwd -silent -id "$window" | convert xwd:- "$shot"
-  colours=$(convert "$shot" -format '%k' info:)
+  colours=$(convert "$shot" -gravity center -crop 50%x50%+0+0 +repage -format '%k' info:)
   [ "$colours" -gt 1 ] && break
   sleep 0.1
 done
