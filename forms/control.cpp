@@ -1,0 +1,56 @@
+#include "control.h"
+
+#include <vector>
+
+namespace forms {
+
+// A control may go before its window does (members of a form die before the form's window);
+// clearing the slot keeps late notifications from reaching it.
+Control::~Control() {
+  if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+}
+
+Control* Control::FromWindow(HWND window) {
+  return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+std::wstring Control::Text() const {
+  if (!hwnd_) return text_;
+  std::vector<wchar_t> buffer(GetWindowTextLengthW(hwnd_) + 1);
+  const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
+  return {buffer.data(), static_cast<size_t>(length)};
+}
+
+void Control::SetText(std::wstring_view text) {
+  text_ = text;
+  if (hwnd_) SetWindowTextW(hwnd_, text_.c_str());
+}
+
+void Control::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!hwnd_) return;
+  if (!enabled && GetFocus() == hwnd_) {
+    HWND parent = GetParent(hwnd_);
+    HWND next = GetNextDlgTabItem(parent, hwnd_, FALSE);
+    if (next && next != hwnd_) SetFocus(next);
+  }
+  EnableWindow(hwnd_, enabled);
+}
+
+bool Control::Create(HWND parent, int id, HFONT font) {
+  const WindowKind kind = Kind();
+  const RECT place = TwipsToPixels(placement_);
+  DWORD style = kind.style | WS_CHILD | WS_VISIBLE;
+  if (!enabled_) style |= WS_DISABLED;
+  hwnd_ = CreateWindowExW(kind.extended_style, kind.class_name, text_.c_str(), style, place.left, place.top,
+                          place.right - place.left, place.bottom - place.top, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+  if (!hwnd_) return false;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  Created();
+  return true;
+}
+
+}  // namespace forms

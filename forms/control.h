@@ -1,0 +1,62 @@
+// The part every control of a form shares: its window, place, text and enabled state.
+// Text and enabled state may be set before the form is loaded; they are applied when the window is made.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "twips.h"
+
+namespace forms {
+
+class Form;
+
+class Control {
+ public:
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
+
+  HWND hwnd() const { return hwnd_; }
+  const TwipsRect& placement() const { return placement_; }
+
+  std::wstring Text() const;
+  void SetText(std::wstring_view text);
+
+  bool Enabled() const { return enabled_; }
+  // Disabling the control that has the focus hands the focus on to the next tab stop, so the
+  // keyboard keeps working.
+  void SetEnabled(bool enabled);
+
+ protected:
+  Control(std::wstring_view text, TwipsRect placement) : text_(text), placement_(placement) {}
+
+  struct WindowKind {
+    const wchar_t* class_name;
+    DWORD style;
+    DWORD extended_style;
+  };
+  virtual WindowKind Kind() const = 0;
+  // Runs once the window exists, before the form's load event.
+  virtual void Created() {}
+
+ private:
+  friend class Form;
+  // Called by the form: makes the window as its child with the given identifier.
+  bool Create(HWND parent, int id, HFONT font);
+  void Forget() { hwnd_ = nullptr; }
+  // The control behind a child window of a form, or null once the control is gone.
+  static Control* FromWindow(HWND window);
+  // Notifications the form routes to the control that sent them.
+  virtual void Command(WORD /*code*/) {}
+  virtual void Scroll(WORD /*request*/) {}
+
+  std::wstring text_;
+  TwipsRect placement_;
+  bool enabled_ = true;
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace forms

@@ -1,0 +1,253 @@
+#include "form.h"
+
+namespace forms {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"FormsToolkitForm";
+// Controls get identifiers from here up, clear of the IDOK and IDCANCEL that the dialog manager sends
+// for Enter and Esc.
+constexpr int kFirstControlId = 100;
+
+HINSTANCE ThisModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+  return module;
+}
+
+// The window class lives while any form is loaded, so a library holding forms can be unloaded and
+// loaded again without leaving a class behind that points into unmapped code.
+int g_form_windows = 0;
+
+bool RegisterFormClass(WNDPROC procedure) {
+  if (g_form_windows++ > 0) return true;
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = ThisModule();
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = kWindowClass;
+  if (RegisterClassExW(&window_class) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return true;
+  --g_form_windows;
+  return false;
+}
+
+void ReleaseFormClass() {
+  if (--g_form_windows == 0) UnregisterClassW(kWindowClass, ThisModule());
+}
+
+HFONT CreateMessageFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+struct FrameStyle {
+  DWORD style;
+  DWORD extended_style;
+};
+
+FrameStyle StyleOf(const FormSettings& settings) {
+  if (settings.border == BorderStyle::kFixedDialog)
+    return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
+  return {WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE};
+}
+
+// The dialog manager would press the focused button on Enter; here Enter and Esc press nothing and
+// go to the focused control like any other key.
+bool IsEnterOrEsc(const MSG& message) {
+  const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+  return key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
+}
+
+HRESULT LastErrorOr(HRESULT fallback) {
+  const DWORD error = GetLastError();
+  return error ? HRESULT_FROM_WIN32(error) : fallback;
+}
+
+}  // namespace
+
+Form::Form(FormSettings settings) : settings_(std::move(settings)) {}
+
+Form::~Form() { Unload(); }
+
+HRESULT Form::Load() {
+  if (window_) return S_OK;
+  HRESULT result = CreateWindowAndControls();
+  if (SUCCEEDED(result)) result = OnLoad();
+  if (FAILED(result)) Unload();
+  return result;
+}
+
+HRESULT Form::CreateWindowAndControls() {
+  if (!RegisterFormClass(&Form::Procedure)) return LastErrorOr(E_FAIL);
+  holds_class_ = true;
+  const FrameStyle frame = StyleOf(settings_);
+  RECT outer = TwipsToPixels(settings_.client);
+  AdjustWindowRectEx(&outer, frame.style, FALSE, frame.extended_style);
+  if (!settings_.show_in_taskbar) {
+    hidden_owner_.reset(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                        ThisModule(), nullptr));
+    if (!hidden_owner_) return LastErrorOr(E_FAIL);
+  }
+  // WM_NCCREATE binds the window to this form.
+  HWND window = CreateWindowExW(frame.extended_style, kWindowClass, settings_.caption.c_str(), frame.style,
+                                outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                                hidden_owner_.get(), nullptr, ThisModule(), this);
+  if (!window) return LastErrorOr(E_FAIL);
+  font_.reset(CreateMessageFont());
+  for (size_t index = 0; index < controls_.size(); ++index) {
+    if (!controls_[index]->Create(window_, kFirstControlId + static_cast<int>(index), font_.get()))
+      return LastErrorOr(E_FAIL);
+  }
+  return S_OK;
+}
+
+void Form::Unload() {
+  EnableDisabledWindows();
+  if (window_) DestroyWindow(window_);
+  hidden_owner_.reset();
+  font_.reset();
+  if (holds_class_) ReleaseFormClass();
+  holds_class_ = false;
+}
+
+HRESULT Form::Show() {
+  if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
+  ShowWindow(window_, SW_SHOW);
+  return S_OK;
+}
+
+HRESULT Form::ShowModal() {
+  if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
+  if (Visible()) return E_UNEXPECTED;
+  HWND previously_active = GetActiveWindow();
+  DisableOtherWindows();
+  modal_ = true;
+  ShowWindow(window_, SW_SHOW);
+  RunModalLoop();
+  modal_ = false;
+  EnableDisabledWindows();
+  if (previously_active && IsWindow(previously_active) && IsWindowVisible(previously_active) &&
+      IsWindowEnabled(previously_active))
+    SetActiveWindow(previously_active);
+  return S_OK;
+}
+
+void Form::RunModalLoop() {
+  MSG message;
+  while (Visible()) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == -1) break;
+    if (!got) {
+      // Quitting ends the modal showing; the quit goes on to the caller's own loop.
+      Hide();
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (IsEnterOrEsc(message) || !IsDialogMessageW(window_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+void Form::Hide() {
+  if (!window_) return;
+  // The caller's windows come back before the form goes, so one of them takes the activation.
+  if (modal_) EnableDisabledWindows();
+  ShowWindow(window_, SW_HIDE);
+  // A hide inside a message sent from another thread or process does not make GetMessage return.
+  PostMessageW(window_, WM_NULL, 0, 0);
+}
+
+int Form::ShowMessage(const std::wstring& text, UINT buttons) {
+  // As the system does for its own dialogs: end any mouse tracking first, so that a scroll bar's
+  // arrow does not go on repeating under the box.
+  if (window_) SendMessageW(window_, WM_CANCELMODE, 0, 0);
+  return MessageBoxW(window_, text.c_str(), settings_.application_title.c_str(), buttons);
+}
+
+BOOL CALLBACK Form::CollectIfEnabled(HWND window, LPARAM self) {
+  auto* form = reinterpret_cast<Form*>(self);
+  if (window != form->window_ && window != form->hidden_owner_.get() && IsWindowEnabled(window))
+    form->disabled_for_modal_.push_back(window);
+  return TRUE;
+}
+
+void Form::DisableOtherWindows() {
+  EnumThreadWindows(GetCurrentThreadId(), CollectIfEnabled, reinterpret_cast<LPARAM>(this));
+  for (HWND window : disabled_for_modal_) EnableWindow(window, FALSE);
+}
+
+void Form::EnableDisabledWindows() {
+  for (HWND window : disabled_for_modal_) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  disabled_for_modal_.clear();
+}
+
+void Form::Activated(bool active) {
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) focus_ = focus;
+    return;
+  }
+  HWND target = focus_ && IsWindow(focus_) && IsWindowEnabled(focus_) ? focus_ : nullptr;
+  if (!target) target = GetNextDlgTabItem(window_, nullptr, FALSE);
+  SetFocus(target ? target : window_);
+}
+
+LRESULT CALLBACK Form::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    for (Control* control : form->controls_) control->Forget();
+    form->window_ = nullptr;
+    form->focus_ = nullptr;
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  return form->Handle(message, wparam, lparam);
+}
+
+LRESULT Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Enter and Esc come as IDOK and IDCANCEL with no control behind them: they press nothing.
+      if (lparam) {
+        if (Control* control = Control::FromWindow(reinterpret_cast<HWND>(lparam))) control->Command(HIWORD(wparam));
+      }
+      return 0;
+    case WM_VSCROLL:
+      if (lparam) {
+        if (Control* control = Control::FromWindow(reinterpret_cast<HWND>(lparam))) control->Scroll(LOWORD(wparam));
+      }
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_ACTIVATE:
+      Activated(LOWORD(wparam) != WA_INACTIVE);
+      return 0;
+    case WM_CANCELMODE: {
+      // A control tracking the mouse (a scroll bar repeating its arrow) ends as if the button were
+      // released; otherwise its repeat timer keeps stepping under a message box.
+      HWND capture = GetCapture();
+      if (capture && IsChild(window_, capture)) SendMessageW(capture, WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+      if (GetCapture() == capture && capture && IsChild(window_, capture)) ReleaseCapture();
+      break;
+    }
+    default: break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace forms

@@ -1,0 +1,99 @@
+// A top-level window holding controls: loaded on first showing, shown normally or modally, and hidden
+// without being destroyed, so it keeps its state between showings.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control.h"
+#include "twips.h"
+
+namespace forms {
+
+enum class BorderStyle {
+  kSizable,      // the usual resizable frame with minimise and maximise buttons
+  kFixedDialog,  // fixed size, close button only
+};
+
+struct FormSettings {
+  std::wstring caption;
+  // The client area: its corner's place on the screen and its size.
+  TwipsRect client;
+  BorderStyle border = BorderStyle::kSizable;
+  bool show_in_taskbar = true;
+  // The title of the form's message boxes.
+  std::wstring application_title;
+};
+
+class Form {
+ public:
+  explicit Form(FormSettings settings);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form();
+
+  // Makes the window and its controls and runs the load event, once. A failed load destroys what it
+  // made and returns the failure; the next call loads afresh.
+  HRESULT Load();
+  bool Loaded() const { return window_ != nullptr; }
+
+  HRESULT Show();
+  // Loads if needed, then shows the form on the calling thread with every other enabled top-level
+  // window of the thread disabled, and returns when the form hides itself. Only those windows are
+  // enabled again. Fails without showing when the form is already visible.
+  HRESULT ShowModal();
+  void Hide();
+  bool Visible() const { return window_ && IsWindowVisible(window_); }
+
+  HWND hwnd() const { return window_; }
+
+  // A message box owned by the form, titled with the application's title; returns the answer (IDOK...).
+  int ShowMessage(const std::wstring& text, UINT buttons);
+
+ protected:
+  // The controls in tab order; called once, from the derived form's constructor.
+  void AddControls(std::initializer_list<Control*> controls) { controls_.assign(controls); }
+
+  // The load event, after the controls exist and before the first showing.
+  virtual HRESULT OnLoad() { return S_OK; }
+  // The title bar's close button or Alt+F4; by default the form only hides.
+  virtual void OnClose() { Hide(); }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  HRESULT CreateWindowAndControls();
+  void Unload();
+  void Activated(bool active);
+  static BOOL CALLBACK CollectIfEnabled(HWND window, LPARAM self);
+  void DisableOtherWindows();
+  void EnableDisabledWindows();
+  void RunModalLoop();
+
+  struct DestroyWindowDeleter {
+    void operator()(HWND window) const { DestroyWindow(window); }
+  };
+  struct DeleteFontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+  };
+  using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowDeleter>;
+  using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteFontDeleter>;
+
+  FormSettings settings_;
+  std::vector<Control*> controls_;
+  // Not owned: the window is destroyed through Unload, and the slot is cleared when it goes.
+  HWND window_ = nullptr;
+  // A hidden owner keeps a form out of the task bar.
+  OwnedWindow hidden_owner_;
+  OwnedFont font_;
+  HWND focus_ = nullptr;
+  bool holds_class_ = false;
+  bool modal_ = false;
+  std::vector<HWND> disabled_for_modal_;
+};
+
+}  // namespace forms

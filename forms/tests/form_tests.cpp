@@ -1,0 +1,309 @@
+// The form: placement in twips, modal showing, keyboard handling, key-down, buttons and message boxes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "gui_driver.h"
+#include "probe_form.h"
+#include "wait.h"
+
+using namespace std::chrono_literals;
+using forms::BorderStyle;
+using test_support::GuiThread;
+
+namespace {
+
+int DotsPerInch(int axis) {
+  HDC screen = GetDC(nullptr);
+  const int dots = GetDeviceCaps(screen, axis);
+  ReleaseDC(nullptr, screen);
+  return dots;
+}
+int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
+int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
+
+// A plain top-level window of the test's thread, to watch what a modal showing does to it.
+struct PlainWindow {
+  HWND hwnd;
+  PlainWindow(bool visible, bool enabled)
+      : hwnd(CreateWindowW(L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                           nullptr)) {
+    if (visible) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    EnableWindow(hwnd, enabled);
+  }
+  ~PlainWindow() { DestroyWindow(hwnd); }
+};
+
+class FormTest : public testing::Test {
+ protected:
+  // Shows `form` modally while `script` drives it; the form is hidden afterwards whatever happened.
+  void DriveModal(ProbeForm& form, const std::function<void()>& script) {
+    test_support::DriveWhile(
+        gui_, [&] { modal_result_ = form.ShowModal(); }, script,
+        [&] {
+          if (HWND box = test_support::FindMessageBox(gui_.thread_id(), form.hwnd()))
+            EndDialog(box, IDCANCEL);
+          form.Hide();
+        });
+  }
+  void WaitVisible(ProbeForm& form) {
+    ASSERT_TRUE(test_support::WaitUntil([&] {
+      bool visible = false;
+      gui_.Run([&] { visible = form.Visible(); });
+      return visible;
+    }));
+  }
+
+  GuiThread gui_;
+  HRESULT modal_result_ = E_PENDING;
+};
+
+TEST_F(FormTest, ClientAreaSitsAtItsTwipsPositionWithItsTwipsSizeForEitherFrame) {
+  for (const bool fixed : {true, false}) {
+    ProbeForm form(fixed ? BorderStyle::kFixedDialog : BorderStyle::kSizable, !fixed);
+    ASSERT_EQ(form.Show(), S_OK);
+    RECT client;
+    GetClientRect(form.hwnd(), &client);
+    POINT corner{0, 0};
+    ClientToScreen(form.hwnd(), &corner);
+    EXPECT_EQ(corner.x, PixelsX(1140)) << "fixed " << fixed;
+    EXPECT_EQ(corner.y, PixelsY(1380)) << "fixed " << fixed;
+    EXPECT_EQ(client.right, PixelsX(5535)) << "fixed " << fixed;
+    EXPECT_EQ(client.bottom, PixelsY(2400)) << "fixed " << fixed;
+    const LONG style = GetWindowLongW(form.hwnd(), GWL_STYLE);
+    EXPECT_EQ((style & WS_THICKFRAME) != 0, !fixed);
+    EXPECT_EQ((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0, !fixed);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    // Out of the task bar means owned by a hidden window and not marked as an application window.
+    const HWND owner = GetWindow(form.hwnd(), GW_OWNER);
+    EXPECT_EQ(owner != nullptr && !IsWindowVisible(owner), fixed);
+    EXPECT_EQ((GetWindowLongW(form.hwnd(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0, !fixed);
+  }
+}
+
+TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAndRestoresThem) {
+  PlainWindow shown(true, true), hidden(false, true), disabled(true, false);
+  ProbeForm form;
+  DWORD click_thread = 0;
+  form.Button.OnClick([&] {
+    click_thread = GetCurrentThreadId();
+    form.Hide();
+  });
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    ASSERT_TRUE(gui_.Run([&] {
+      EXPECT_FALSE(IsWindowEnabled(shown.hwnd));
+      EXPECT_FALSE(IsWindowEnabled(hidden.hwnd));
+      EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
+      EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
+    }));
+    test_support::ClickAt(test_support::CentreOf(form.Button.hwnd()));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(form.hwnd()); }));
+  });
+  EXPECT_EQ(modal_result_, S_OK);
+  EXPECT_EQ(click_thread, GetCurrentThreadId());
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_TRUE(IsWindowEnabled(shown.hwnd));
+  EXPECT_TRUE(IsWindowEnabled(hidden.hwnd));
+  EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
+}
+
+TEST_F(FormTest, HideInsideAMessageSentFromAnotherThreadEndsTheModalShowing) {
+  ProbeForm form;
+  form.Button.OnClick([&] { form.Hide(); });
+  std::atomic<bool> returned = false;
+  test_support::DriveWhile(
+      gui_,
+      [&] {
+        form.ShowModal();
+        returned = true;
+      },
+      [&] {
+        WaitVisible(form);
+        // Delivered inside GetMessage, which does not return for it.
+        SendMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
+        EXPECT_TRUE(test_support::WaitUntil([&] { return returned.load(); }, 5s));
+      },
+      [&] { form.Hide(); });
+  EXPECT_TRUE(returned);
+}
+
+TEST_F(FormTest, EnterAndEscPressNoButtonAndTabSkipsDisabledButtons) {
+  ProbeForm form;
+  int clicks = 0;
+  form.Button.OnClick([&] { ++clicks; });
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    HWND focus = nullptr;
+    ASSERT_TRUE(gui_.Run([&] { focus = GetFocus(); }));
+    EXPECT_EQ(focus, form.Box.hwnd());
+    test_support::PostKey(form.Box.hwnd(), VK_TAB);
+    ASSERT_TRUE(gui_.Run([&] { focus = GetFocus(); }));
+    EXPECT_EQ(focus, form.Button.hwnd());
+    for (const WORD key : {VK_RETURN, VK_ESCAPE}) test_support::PostKey(form.Button.hwnd(), key);
+    PostMessageW(form.hwnd(), WM_COMMAND, IDOK, 0);
+    PostMessageW(form.hwnd(), WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(gui_.Run([&] {
+      EXPECT_EQ(clicks, 0);
+      EXPECT_TRUE(form.Visible());
+      form.Button.SetEnabled(false);
+      // The focus leaves the button it was on instead of getting lost.
+      EXPECT_EQ(GetFocus(), form.Bar.hwnd());
+    }));
+    test_support::PostKey(form.Bar.hwnd(), VK_TAB);
+    ASSERT_TRUE(gui_.Run([&] { focus = GetFocus(); }));
+    EXPECT_EQ(focus, form.Box.hwnd());
+    test_support::PostKey(form.Box.hwnd(), VK_TAB);
+    ASSERT_TRUE(gui_.Run([&] { focus = GetFocus(); }));
+    EXPECT_EQ(focus, form.Bar.hwnd());
+  });
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(FormTest, KeyDownComesBeforeTheKeyReachesTheBoxAndDoesNotConsumeIt) {
+  ProbeForm form;
+  struct Seen {
+    SHORT code;
+    SHORT shift;
+    std::wstring text;
+  };
+  std::vector<Seen> seen;
+  form.Box.OnKeyDown([&](SHORT code, SHORT shift) { seen.push_back({code, shift, form.Box.Text()}); });
+  form.Box.SetText(L"");
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    test_support::PostKey(form.Box.hwnd(), 'X');
+    test_support::PostKey(form.Box.hwnd(), 31);
+    // F10 last: as a system key it puts the form into menu mode, which Esc ends.
+    test_support::PostKey(form.Box.hwnd(), VK_F10, true);
+    test_support::PostKey(form.Box.hwnd(), VK_ESCAPE);
+    ASSERT_TRUE(gui_.Run([&] {
+      ASSERT_EQ(seen.size(), 3u);
+      EXPECT_EQ(seen[0].code, 'X');
+      EXPECT_EQ(seen[0].text, L"");
+      EXPECT_EQ(seen[1].code, 31);
+      EXPECT_EQ(seen[2].code, VK_F10);
+      EXPECT_EQ(form.Box.Text(), L"x");
+    }));
+    test_support::PostKey(form.Box.hwnd(), 'Y');
+    ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(form.Box.Text(), L"xy"); }));
+  });
+}
+
+TEST_F(FormTest, TypedKeysCarryTheShiftState) {
+  ProbeForm form;
+  std::vector<std::pair<SHORT, SHORT>> seen;
+  form.Box.OnKeyDown([&](SHORT code, SHORT shift) { seen.emplace_back(code, shift); });
+  form.Box.SetText(L"");
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    test_support::ClickAt(test_support::CentreOf(form.Box.hwnd()));
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_SHIFT, 'Q', 'Q', VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = codes[i];
+      if (i >= 2) keys[i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+    ASSERT_TRUE(test_support::WaitUntil([&] {
+      std::wstring text;
+      gui_.Run([&] { text = form.Box.Text(); });
+      return text == L"Q";
+    }));
+    ASSERT_TRUE(gui_.Run([&] {
+      ASSERT_EQ(seen.size(), 2u);
+      EXPECT_EQ(seen[0], std::make_pair(SHORT{VK_SHIFT}, SHORT{forms::kShiftKey}));
+      EXPECT_EQ(seen[1], std::make_pair(SHORT{'Q'}, SHORT{forms::kShiftKey}));
+    }));
+  });
+}
+
+TEST_F(FormTest, ADisabledButtonRaisesNoClick) {
+  ProbeForm form;
+  int clicks = 0;
+  form.Button.OnClick([&] { ++clicks; });
+  form.Button.SetEnabled(false);
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    test_support::ClickAt(test_support::CentreOf(form.Button.hwnd()));
+    SendMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gui_.Run([&] {
+      EXPECT_EQ(clicks, 0);
+      form.Button.SetEnabled(true);
+    }));
+    test_support::ClickAt(test_support::CentreOf(form.Button.hwnd()));
+    ASSERT_TRUE(test_support::WaitUntil([&] {
+      int seen = 0;
+      gui_.Run([&] { seen = clicks; });
+      return seen == 1;
+    }));
+  });
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormTest, MessageBoxIsOwnedByTheFormCarriesTheApplicationTitleAndGivesTheAnswer) {
+  for (const int answer : {IDOK, IDCANCEL}) {
+    ProbeForm form;
+    int given = 0;
+    form.Button.OnClick([&] { given = form.ShowMessage(L"Sure?", MB_OKCANCEL); });
+    DriveModal(form, [&] {
+      WaitVisible(form);
+      PostMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
+      HWND box = test_support::WaitForMessageBox(gui_.thread_id(), form.hwnd());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(test_support::WindowText(box), L"probe title");
+      EXPECT_EQ(test_support::MessageBoxText(box), L"Sure?");
+      EXPECT_EQ(test_support::WindowText(GetDlgItem(box, IDOK)), L"OK");
+      EXPECT_EQ(test_support::WindowText(GetDlgItem(box, IDCANCEL)), L"Cancel");
+      test_support::AnswerMessageBox(box, answer);
+      ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
+    });
+    EXPECT_EQ(given, answer);
+  }
+}
+
+TEST_F(FormTest, CloseBoxOnlyHidesTheFormAndASecondShowingDoesNotLoadAgain) {
+  ProbeForm form;
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    ASSERT_TRUE(gui_.Run([&] { form.Box.SetText(L"kept"); }));
+    PostMessageW(form.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+  EXPECT_EQ(modal_result_, S_OK);
+  EXPECT_FALSE(form.Visible());
+  ASSERT_TRUE(form.Loaded());
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(form.Box.Text(), L"kept"); }));
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(form.loads, 1);
+}
+
+TEST_F(FormTest, FailedLoadShowsNothingKeepsNothingAndTheNextShowingLoadsAfresh) {
+  ProbeForm form;
+  form.load = [] { return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); };
+  EXPECT_EQ(form.ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(form.hwnd(), nullptr);
+  form.load = nullptr;
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(modal_result_, S_OK);
+  EXPECT_EQ(form.loads, 2);
+}
+
+TEST_F(FormTest, ShowingModallyAFormAlreadyOnViewFails) {
+  ProbeForm form;
+  ASSERT_EQ(form.Show(), S_OK);
+  EXPECT_EQ(form.ShowModal(), E_UNEXPECTED);
+  EXPECT_TRUE(form.Visible());
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The vertical scroll bar: its change event for the program's and the user's changes, reversed ranges.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "gui_driver.h"
+#include "probe_form.h"
+#include "wait.h"
+
+using namespace std::chrono_literals;
+using test_support::GuiThread;
+
+namespace {
+
+class ScrollBarTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_.Bar.OnChange([&] {
+      changes_.push_back(form_.Bar.Value());
+      if (on_change_) on_change_();
+    });
+  }
+
+  void DriveModal(const std::function<void()>& script) {
+    test_support::DriveWhile(
+        gui_, [&] { form_.ShowModal(); },
+        [&] {
+          ASSERT_TRUE(test_support::WaitUntil([&] {
+            bool visible = false;
+            gui_.Run([&] { visible = form_.Visible(); });
+            return visible;
+          }));
+          script();
+        },
+        [&] {
+          if (HWND box = test_support::FindMessageBox(gui_.thread_id(), form_.hwnd())) EndDialog(box, IDCANCEL);
+          form_.Hide();
+        });
+  }
+
+  // Where to click on the bar, on the screen. The thumb's place follows from the value as the bar
+  // draws it: arrows at both ends, a thumb of the standard height in the shaft between.
+  POINT TopArrow() { return Inside(ArrowHeight() / 2); }
+  POINT BottomArrow() { return Inside(BarHeight() - ArrowHeight() / 2 - 1); }
+  POINT Thumb() { return Inside((ThumbTop() + ThumbBottom()) / 2); }
+  POINT BelowThumb() { return Inside((ThumbBottom() + BarHeight() - ArrowHeight()) / 2); }
+  POINT AboveThumb() { return Inside((ThumbTop() + ArrowHeight()) / 2); }
+
+  void ClickAndSettle(POINT where) { ASSERT_TRUE(test_support::ClickAndWait(gui_, where)); }
+
+  std::vector<int> Changes() {
+    std::vector<int> copy;
+    gui_.Run([&] { copy = changes_; });
+    return copy;
+  }
+
+  GuiThread gui_;
+  ProbeForm form_;
+  std::vector<int> changes_;
+  std::function<void()> on_change_;
+
+ private:
+  int ArrowHeight() { return GetSystemMetrics(SM_CYVSCROLL); }
+  int BarHeight() {
+    RECT rect;
+    GetWindowRect(form_.Bar.hwnd(), &rect);
+    return rect.bottom - rect.top;
+  }
+  int ThumbTop() {
+    int value = 0, range = 0;
+    gui_.Run([&] {
+      value = std::abs(form_.Bar.Value() - form_.Bar.Min());
+      range = std::abs(form_.Bar.Max() - form_.Bar.Min());
+    });
+    const int travel = BarHeight() - 2 * ArrowHeight() - GetSystemMetrics(SM_CYVTHUMB);
+    return ArrowHeight() + (range ? MulDiv(travel, value, range) : 0);
+  }
+  int ThumbBottom() { return ThumbTop() + GetSystemMetrics(SM_CYVTHUMB); }
+  POINT Inside(int y) {
+    RECT rect;
+    GetWindowRect(form_.Bar.hwnd(), &rect);
+    return {(rect.left + rect.right) / 2, rect.top + y};
+  }
+};
+
+TEST_F(ScrollBarTest, ProgramChangesRaiseTheEventInsideTheSetterAndOnlyWhenTheValueMoves) {
+  ASSERT_EQ(form_.Show(), S_OK);
+  bool inside_setter = false;
+  on_change_ = [&] { EXPECT_TRUE(inside_setter); };
+  const auto set = [&](auto action) {
+    inside_setter = true;
+    action();
+    inside_setter = false;
+  };
+  set([&] { form_.Bar.SetMax(20); });
+  set([&] { form_.Bar.SetValue(0); });
+  EXPECT_TRUE(changes_.empty());
+  set([&] { form_.Bar.SetValue(5); });
+  set([&] { form_.Bar.SetValue(5); });
+  EXPECT_EQ(changes_, std::vector<int>({5}));
+  // A range that leaves the value outside moves it, and that is a change too.
+  set([&] { form_.Bar.SetMax(3); });
+  set([&] { form_.Bar.SetMax(-1); });
+  EXPECT_EQ(changes_, std::vector<int>({5, 3, 0}));
+  set([&] { form_.Bar.SetValue(-1); });
+  set([&] { form_.Bar.SetValue(-7); });
+  EXPECT_EQ(changes_, std::vector<int>({5, 3, 0, -1}));
+  EXPECT_EQ(form_.Bar.Value(), -1);
+  EXPECT_EQ(GetScrollPos(form_.Bar.hwnd(), SB_CTL), 1);
+}
+
+TEST_F(ScrollBarTest, ArrowsStepByOneAndTheTroughByTheLargeChange) {
+  form_.Bar.SetMax(20);
+  DriveModal([&] {
+    ClickAndSettle(BottomArrow());
+    EXPECT_EQ(Changes(), std::vector<int>({1}));
+    ClickAndSettle(BelowThumb());
+    EXPECT_EQ(Changes(), std::vector<int>({1, 11}));
+    ClickAndSettle(TopArrow());
+    ClickAndSettle(AboveThumb());
+    EXPECT_EQ(Changes(), std::vector<int>({1, 11, 10, 0}));
+    // At the end of the range a click moves nothing and raises nothing.
+    ClickAndSettle(TopArrow());
+    EXPECT_EQ(Changes(), std::vector<int>({1, 11, 10, 0}));
+  });
+}
+
+TEST_F(ScrollBarTest, AReversedRangeStepsDownFromZeroToMinusOne) {
+  form_.Bar.SetMax(-1);
+  DriveModal([&] {
+    ClickAndSettle(BottomArrow());
+    ClickAndSettle(BottomArrow());
+    EXPECT_EQ(Changes(), std::vector<int>({-1}));
+    ClickAndSettle(TopArrow());
+    EXPECT_EQ(Changes(), std::vector<int>({-1, 0}));
+  });
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbRaisesTheEventOnlyOnRelease) {
+  form_.Bar.SetMax(20);
+  DriveModal([&] {
+    const POINT start = Thumb();
+    test_support::MoveMouseTo(start);
+    test_support::PressMouse();
+    for (int step = 1; step <= 4; ++step) test_support::MoveMouseTo({start.x, start.y + 10 * step});
+    ASSERT_TRUE(test_support::WaitUntil([&] {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      gui_.Run([&] { GetScrollInfo(form_.Bar.hwnd(), SB_CTL, &info); });
+      return info.nTrackPos > 0;
+    }));
+    EXPECT_TRUE(Changes().empty());
+    test_support::ReleaseMouse();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !Changes().empty(); }));
+    const std::vector<int> changes = Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_GT(changes[0], 0);
+    ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(GetScrollPos(form_.Bar.hwnd(), SB_CTL), changes[0]); }));
+  });
+}
+
+TEST_F(ScrollBarTest, AMessageBoxInTheChangeEventEndsTheArrowsRepeat) {
+  form_.Bar.SetMax(20);
+  on_change_ = [&] { form_.ShowMessage(L"Stop here?", MB_OKCANCEL); };
+  DriveModal([&] {
+    test_support::ClickAt(BottomArrow());
+    HWND box = test_support::WaitForMessageBox(gui_.thread_id(), form_.hwnd());
+    ASSERT_NE(box, nullptr);
+    test_support::AnswerMessageBox(box, IDOK);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
+    // The pointer still rests on the arrow: a bar still tracking would repeat the step within its
+    // repeat delay and ask again.
+    EXPECT_FALSE(test_support::WaitUntil([&] { return test_support::FindMessageBox(gui_.thread_id(), form_.hwnd()) != nullptr; }, 800ms));
+    EXPECT_EQ(Changes(), std::vector<int>({1}));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "twips.h"
+
+namespace forms {
+namespace {
+
+int ScreenPixelsPerInch(int axis) {
+  HDC screen = GetDC(nullptr);
+  const int dots = GetDeviceCaps(screen, axis);
+  ReleaseDC(nullptr, screen);
+  return dots;
+}
+
+constexpr int kTwipsPerInch = 1440;
+
+}  // namespace
+
+int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenPixelsPerInch(LOGPIXELSX), kTwipsPerInch); }
+
+int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenPixelsPerInch(LOGPIXELSY), kTwipsPerInch); }
+
+RECT TwipsToPixels(const TwipsRect& twips) {
+  const LONG left = TwipsToPixelsX(twips.left);
+  const LONG top = TwipsToPixelsY(twips.top);
+  return {left, top, left + TwipsToPixelsX(twips.width), top + TwipsToPixelsY(twips.height)};
+}
+
+}  // namespace forms

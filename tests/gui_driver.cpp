@@ -1,0 +1,195 @@
+#include "gui_driver.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace test_support {
+namespace {
+
+constexpr wchar_t kClass[] = L"TestSupportGuiThread";
+constexpr UINT kRun = WM_APP + 1;
+constexpr UINT kRunAfterEcho = WM_APP + 2;
+
+struct PendingWork {
+  std::function<void()> work;
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ~PendingWork() { CloseHandle(done); }
+};
+
+std::atomic<int> g_button_releases = 0;
+
+}  // namespace
+
+LRESULT CALLBACK GuiThread::CountReleases(int code, WPARAM removal, LPARAM message) {
+  if (code == HC_ACTION && removal == PM_REMOVE && reinterpret_cast<MSG*>(message)->message == WM_LBUTTONUP)
+    ++g_button_releases;
+  return CallNextHookEx(nullptr, code, removal, message);
+}
+
+int GuiThread::button_releases() const { return g_button_releases; }
+
+GuiThread::GuiThread() : thread_id_(GetCurrentThreadId()) {
+  hook_ = SetWindowsHookExW(WH_GETMESSAGE, CountReleases, nullptr, thread_id_);
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = Procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = kClass;
+  RegisterClassW(&window_class);
+  window_ = CreateWindowW(kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, window_class.hInstance, nullptr);
+}
+
+GuiThread::~GuiThread() {
+  DestroyWindow(window_);
+  UnhookWindowsHookEx(hook_);
+}
+
+LRESULT CALLBACK GuiThread::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kRunAfterEcho) {
+    // One more trip through the queue, behind what the earlier messages posted while being handled.
+    PostMessageW(window, kRun, wparam, lparam);
+    return 0;
+  }
+  if (message == kRun) {
+    auto* pending = reinterpret_cast<PendingWork*>(lparam);
+    pending->work();
+    SetEvent(pending->done);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool GuiThread::Run(const std::function<void()>& work, std::chrono::milliseconds limit) {
+  auto* pending = new PendingWork{work};
+  if (!PostMessageW(window_, kRunAfterEcho, 0, reinterpret_cast<LPARAM>(pending))) {
+    delete pending;
+    return false;
+  }
+  const bool done = WaitForSingleObject(pending->done, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+  // On a timeout the work may still run later; leaking it then is the lesser harm in a failing test.
+  if (done) delete pending;
+  return done;
+}
+
+void DriveWhile(GuiThread& gui, const std::function<void()>& blocking_call, const std::function<void()>& script,
+                const std::function<void()>& rescue) {
+  std::atomic<bool> finished = false;
+  std::thread driver([&] {
+    script();
+    // A script that stopped half-way may have left the button down and a bar tracking it.
+    ReleaseMouse();
+    gui.Run(rescue);
+    finished = true;
+  });
+  blocking_call();
+  // The rescue and the script's last checkpoints may still be on their way: keep serving them.
+  WaitUntil([&] { return finished.load(); }, 2 * kDefaultWait);
+  driver.join();
+}
+
+namespace {
+void SendMouse(DWORD flags, LONG x = 0, LONG y = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.dx = x;
+  input.mi.dy = y;
+  SendInput(1, &input, sizeof input);
+}
+}  // namespace
+
+void MoveMouseTo(POINT screen) {
+  // The display's own pointer moves too, so that a window mapped under its old place cannot pull the
+  // cursor back there.
+  SetCursorPos(screen.x, screen.y);
+  // Absolute input runs from 0 to 65535 across the primary screen; aim at the pixel's centre.
+  const LONG x = MulDiv(2 * screen.x + 1, 65536, 2 * GetSystemMetrics(SM_CXSCREEN));
+  const LONG y = MulDiv(2 * screen.y + 1, 65536, 2 * GetSystemMetrics(SM_CYSCREEN));
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+  WaitUntil([&] {
+    POINT now;
+    GetCursorPos(&now);
+    return now.x == screen.x && now.y == screen.y;
+  }, std::chrono::milliseconds(2000));
+}
+
+void PressMouse() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
+void ReleaseMouse() { SendMouse(MOUSEEVENTF_LEFTUP); }
+
+void ClickAt(POINT screen) {
+  MoveMouseTo(screen);
+  PressMouse();
+  ReleaseMouse();
+}
+
+bool ClickAndWait(GuiThread& gui, POINT screen) {
+  const int before = gui.button_releases();
+  ClickAt(screen);
+  return WaitUntil([&] { return gui.button_releases() > before; }) && gui.Run([] {});
+}
+
+POINT CentreOf(HWND window, int dy) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 + dy};
+}
+
+void PostKey(HWND window, WORD key_code, bool system_key) {
+  const UINT scan = MapVirtualKeyW(key_code, MAPVK_VK_TO_VSC);
+  const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  const LPARAM up = down | (1 << 30) | (1u << 31);
+  PostMessageW(window, system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, key_code, down);
+  PostMessageW(window, system_key ? WM_SYSKEYUP : WM_KEYUP, key_code, up);
+}
+
+namespace {
+struct BoxSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK CheckForBox(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<BoxSearch*>(data);
+  wchar_t class_name[16] = {};
+  GetClassNameW(window, class_name, 16);
+  if (std::wstring(class_name) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner &&
+      IsWindowVisible(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+}  // namespace
+
+HWND FindMessageBox(DWORD thread_id, HWND owner) {
+  BoxSearch search{owner, nullptr};
+  EnumThreadWindows(thread_id, CheckForBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForMessageBox(DWORD thread_id, HWND owner, std::chrono::milliseconds limit) {
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = FindMessageBox(thread_id, owner)) != nullptr; }, limit);
+  return box;
+}
+
+std::wstring WindowText(HWND window) {
+  std::vector<wchar_t> buffer(GetWindowTextLengthW(window) + 1);
+  const int length = GetWindowTextW(window, buffer.data(), static_cast<int>(buffer.size()));
+  return {buffer.data(), static_cast<size_t>(length)};
+}
+
+std::wstring MessageBoxText(HWND box) {
+  std::wstring text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t class_name[16] = {};
+    GetClassNameW(child, class_name, 16);
+    if (_wcsicmp(class_name, L"Static") == 0 && GetWindowTextLengthW(child) > 0) text += WindowText(child);
+  }
+  return text;
+}
+
+void AnswerMessageBox(HWND box, int button_id) { PostMessageW(GetDlgItem(box, button_id), BM_CLICK, 0, 0); }
+
+}  // namespace test_support
