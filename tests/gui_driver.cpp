@@ -126,13 +126,38 @@ void ClickAt(POINT screen) {
 bool ClickAndWait(GuiThread& gui, POINT screen) {
   const int before = gui.button_releases();
   ClickAt(screen);
-  return WaitUntil([&] { return gui.button_releases() > before; }) && gui.Run([] {});
+  // A message box that the press opens takes the release for itself, and the box's thread may drop it.
+  return WaitUntil([&] { return gui.button_releases() > before || FindMessageBox(gui.thread_id(), nullptr); }) &&
+         gui.Run([] {});
 }
 
 POINT CentreOf(HWND window, int dy) {
   RECT rect;
   GetWindowRect(window, &rect);
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 + dy};
+}
+
+POINT SpotOn(HWND bar, ScrollSpot spot) {
+  RECT rect;
+  GetWindowRect(bar, &rect);
+  const int height = rect.bottom - rect.top;
+  const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  const int thumb = GetSystemMetrics(SM_CYVTHUMB);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_POS;
+  GetScrollInfo(bar, SB_CTL, &info);
+  const int range = info.nMax - info.nMin;
+  const int thumb_top = arrow + (range ? MulDiv(height - 2 * arrow - thumb, info.nPos - info.nMin, range) : 0);
+  int y = 0;
+  switch (spot) {
+    case ScrollSpot::kTopArrow: y = arrow / 2; break;
+    case ScrollSpot::kBottomArrow: y = height - arrow / 2 - 1; break;
+    case ScrollSpot::kAboveThumb: y = (arrow + thumb_top) / 2; break;
+    case ScrollSpot::kBelowThumb: y = (thumb_top + thumb + height - arrow) / 2; break;
+    case ScrollSpot::kThumb: y = thumb_top + thumb / 2; break;
+  }
+  return {(rect.left + rect.right) / 2, rect.top + y};
 }
 
 void PostKey(HWND window, WORD key_code, bool system_key) {
@@ -153,7 +178,7 @@ BOOL CALLBACK CheckForBox(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<BoxSearch*>(data);
   wchar_t class_name[16] = {};
   GetClassNameW(window, class_name, 16);
-  if (std::wstring(class_name) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner &&
+  if (std::wstring(class_name) == L"#32770" && (!search->owner || GetWindow(window, GW_OWNER) == search->owner) &&
       IsWindowVisible(window)) {
     search->found = window;
     return FALSE;

@@ -47,15 +47,21 @@ void MoveMouseTo(POINT screen);
 void PressMouse();
 void ReleaseMouse();
 void ClickAt(POINT screen);
-// Clicks, waits until the GUI thread has taken the release, then for what it handled after it.
+// Clicks, waits until the GUI thread has taken the release (or a message box has come up), then for
+// what it handled after it.
 bool ClickAndWait(GuiThread& gui, POINT screen);
 // The centre of a window's rectangle on the screen, moved by `dy` pixels.
 POINT CentreOf(HWND window, int dy = 0);
 
+// Places to click on a vertical scroll bar control, on the screen. The thumb's place follows from the
+// bar's range and position as the bar draws it: arrows at both ends, a thumb of the standard height.
+enum class ScrollSpot { kTopArrow, kBottomArrow, kAboveThumb, kBelowThumb, kThumb };
+POINT SpotOn(HWND bar, ScrollSpot spot);
+
 // A key posted to a window as a key-down and key-up, as the keyboard driver would queue it.
 void PostKey(HWND window, WORD key_code, bool system_key = false);
 
-// The visible message box of `thread_id` that `owner` owns, or null.
+// The visible message box of `thread_id` that `owner` owns (any owner when null), or null.
 HWND FindMessageBox(DWORD thread_id, HWND owner);
 HWND WaitForMessageBox(DWORD thread_id, HWND owner, std::chrono::milliseconds limit = kDefaultWait);
 std::wstring WindowText(HWND window);

@@ -229,7 +229,7 @@ TEST_F(FormTest, ADisabledButtonRaisesNoClick) {
   form.Button.SetEnabled(false);
   DriveModal(form, [&] {
     WaitVisible(form);
-    test_support::ClickAt(test_support::CentreOf(form.Button.hwnd()));
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
     SendMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
     ASSERT_TRUE(gui_.Run([&] {
       EXPECT_EQ(clicks, 0);

@@ -1,7 +1,6 @@
 // The vertical scroll bar: its change event for the program's and the user's changes, reversed ranges.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "gui_driver.h"
@@ -39,13 +38,12 @@ class ScrollBarTest : public testing::Test {
         });
   }
 
-  // Where to click on the bar, on the screen. The thumb's place follows from the value as the bar
-  // draws it: arrows at both ends, a thumb of the standard height in the shaft between.
-  POINT TopArrow() { return Inside(ArrowHeight() / 2); }
-  POINT BottomArrow() { return Inside(BarHeight() - ArrowHeight() / 2 - 1); }
-  POINT Thumb() { return Inside((ThumbTop() + ThumbBottom()) / 2); }
-  POINT BelowThumb() { return Inside((ThumbBottom() + BarHeight() - ArrowHeight()) / 2); }
-  POINT AboveThumb() { return Inside((ThumbTop() + ArrowHeight()) / 2); }
+  POINT Spot(test_support::ScrollSpot spot) { return test_support::SpotOn(form_.Bar.hwnd(), spot); }
+  POINT TopArrow() { return Spot(test_support::ScrollSpot::kTopArrow); }
+  POINT BottomArrow() { return Spot(test_support::ScrollSpot::kBottomArrow); }
+  POINT Thumb() { return Spot(test_support::ScrollSpot::kThumb); }
+  POINT BelowThumb() { return Spot(test_support::ScrollSpot::kBelowThumb); }
+  POINT AboveThumb() { return Spot(test_support::ScrollSpot::kAboveThumb); }
 
   void ClickAndSettle(POINT where) { ASSERT_TRUE(test_support::ClickAndWait(gui_, where)); }
 
@@ -60,28 +58,6 @@ class ScrollBarTest : public testing::Test {
   std::vector<int> changes_;
   std::function<void()> on_change_;
 
- private:
-  int ArrowHeight() { return GetSystemMetrics(SM_CYVSCROLL); }
-  int BarHeight() {
-    RECT rect;
-    GetWindowRect(form_.Bar.hwnd(), &rect);
-    return rect.bottom - rect.top;
-  }
-  int ThumbTop() {
-    int value = 0, range = 0;
-    gui_.Run([&] {
-      value = std::abs(form_.Bar.Value() - form_.Bar.Min());
-      range = std::abs(form_.Bar.Max() - form_.Bar.Min());
-    });
-    const int travel = BarHeight() - 2 * ArrowHeight() - GetSystemMetrics(SM_CYVTHUMB);
-    return ArrowHeight() + (range ? MulDiv(travel, value, range) : 0);
-  }
-  int ThumbBottom() { return ThumbTop() + GetSystemMetrics(SM_CYVTHUMB); }
-  POINT Inside(int y) {
-    RECT rect;
-    GetWindowRect(form_.Bar.hwnd(), &rect);
-    return {(rect.left + rect.right) / 2, rect.top + y};
-  }
 };
 
 TEST_F(ScrollBarTest, ProgramChangesRaiseTheEventInsideTheSetterAndOnlyWhenTheValueMoves) {

@@ -1,0 +1,127 @@
+#include "directory_dialog.h"
+
+#include <string>
+
+namespace {
+
+constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
+
+// Key codes from a space (32) through 127 start entry mode: the space bar, digits, letters, the
+// cursor and editing keys, the keypad and the function keys.
+constexpr SHORT kFirstEntryKey = 32;
+constexpr SHORT kLastEntryKey = 127;
+
+bool IsSlot(int slot) { return slot >= 0 && slot < DirectoryLists::kSlots; }
+
+}  // namespace
+
+Form1::Form1()
+    : Form({L"Telephone Book", {1140, 1380, 5535, 2400}, forms::BorderStyle::kFixedDialog, false, L"roster"}),
+      Label1(L"Name:", {240, 360, 615, 255}),
+      Label2(L"Phone:", {240, 960, 615, 255}),
+      Aname(L"Text1", {1080, 360, 3255, 285}),
+      Phone(L"Text1", {1080, 960, 3255, 285}),
+      Accept(L"Accept", {840, 1680, 975, 495}),
+      Add(L"Add", {2280, 1680, 975, 495}),
+      Cancel(L"Cancel", {3720, 1680, 975, 495}),
+      VScroll1({5040, 120, 255, 1935}, 10) {
+  AddControls({&Label1, &Label2, &Aname, &Phone, &Accept, &Add, &Cancel, &VScroll1});
+  Add.SetEnabled(false);
+  Aname.OnKeyDown([this](SHORT key_code, SHORT shift) { Aname_KeyDown(key_code, shift); });
+  VScroll1.OnChange([this] { VScroll1_Change(); });
+  Add.OnClick([this] { Add_Click(); });
+  Accept.OnClick([this] { Accept_Click(); });
+  Cancel.OnClick([this] { Cancel_Click(); });
+}
+
+HRESULT Form1::OnLoad() {
+  const HRESULT loaded = Load_Directory(lists_);
+  if (FAILED(loaded)) {
+    // Nothing half-read may stay behind to be saved over the real file later.
+    lists_.Entry_Count = 0;
+    lists_.file_holds_more = false;
+    return loaded;
+  }
+  VScroll1.SetMax(lists_.Entry_Count - 1);
+  VScroll1.SetMin(0);
+  VScroll1.SetValue(0);
+  ShowEntry(0);
+  return S_OK;
+}
+
+void Form1::Aname_KeyDown(SHORT key_code, SHORT /*shift*/) {
+  if (Add.Enabled() || key_code < kFirstEntryKey || key_code > kLastEntryKey) return;
+  Skip_Change = VARIANT_TRUE;
+  VScroll1.SetValue(lists_.Entry_Count - 1);
+  Add.SetEnabled(true);
+}
+
+void Form1::VScroll1_Change() {
+  if (Skip_Change) {
+    Skip_Change = VARIANT_FALSE;
+    return;
+  }
+  if (Add.Enabled() && ShowMessage(kDiscardQuestion, MB_OKCANCEL) == IDCANCEL) {
+    Skip_Change = VARIANT_TRUE;
+    VScroll1.SetValue(lists_.Entry_Count - 1);
+    return;
+  }
+  ShowEntry(VScroll1.Value());
+  Add.SetEnabled(false);
+}
+
+void Form1::Add_Click() {
+  if (const std::wstring refusal = RefusalOfAdd(); !refusal.empty()) {
+    Warn(refusal);
+    return;
+  }
+  const int slot = lists_.Entry_Count;
+  lists_.Entry_Name[slot] = Bstr(Aname.Text());
+  lists_.Entry_Num[slot] = Bstr(Phone.Text());
+  if (const HRESULT saved = Save_Directory(lists_, slot); FAILED(saved)) {
+    // The typed entry stays in the boxes, still in entry mode, so nothing typed is lost.
+    Warn(Describe_Directory_Failure(saved));
+    return;
+  }
+  // Browsing again before the value moves, so the change event shows the new entry.
+  Add.SetEnabled(false);
+  VScroll1.SetMax(slot);
+  VScroll1.SetValue(slot);
+  lists_.Entry_Count = static_cast<SHORT>(slot + 1);
+}
+
+std::wstring Form1::RefusalOfAdd() const {
+  if (lists_.file_holds_more) {
+    return L"The directory file holds more than " + std::to_wstring(DirectoryLists::kSlots) +
+           L" entries, more than the telephone book can show. Adding would drop the rest, so the new entry "
+           L"was not added.";
+  }
+  if (lists_.Entry_Count >= DirectoryLists::kSlots) {
+    return L"The telephone book is full: it holds " + std::to_wstring(DirectoryLists::kSlots) +
+           L" entries, the most it can hold. The new entry was not added.";
+  }
+  return {};
+}
+
+void Form1::Warn(const std::wstring& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }
+
+void Form1::Accept_Click() {
+  accepted_ = VARIANT_TRUE;
+  chosen_name_ = Bstr(NameAt(VScroll1.Value()));
+  chosen_number_ = Bstr(NumberAt(VScroll1.Value()));
+  Hide();
+}
+
+void Form1::Cancel_Click() {
+  accepted_ = VARIANT_FALSE;
+  Hide();
+}
+
+std::wstring_view Form1::NameAt(int slot) const { return IsSlot(slot) ? lists_.Entry_Name[slot].view() : L""; }
+
+std::wstring_view Form1::NumberAt(int slot) const { return IsSlot(slot) ? lists_.Entry_Num[slot].view() : L""; }
+
+void Form1::ShowEntry(int slot) {
+  Aname.SetText(NameAt(slot));
+  Phone.SetText(NumberAt(slot));
+}

@@ -1,0 +1,69 @@
+// The "Telephone Book" dialog: browses the directory one entry at a time, adds typed entries to its end
+// (saving the file at once) and hands back the entry accepted last.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string_view>
+
+#include "bstr.h"
+#include "command_button.h"
+#include "directory_file.h"
+#include "form.h"
+#include "label.h"
+#include "text_box.h"
+#include "vscroll_bar.h"
+
+class Form1 : public forms::Form {
+ public:
+  Form1();
+
+  // Form::ShowModal: loads the directory on the first showing and returns once Accept, Cancel or the
+  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded.
+
+  // True after Accept, False after Cancel and before any choice.
+  VARIANT_BOOL Result() const { return accepted_; }
+  // Copies of the entry accepted last.
+  Bstr Result_Name() const { return chosen_name_; }
+  Bstr Result_Num() const { return chosen_number_; }
+
+  // What the handlers keep, for inspection.
+  const DirectoryLists& Lists() const { return lists_; }
+  VARIANT_BOOL SkipChange() const { return Skip_Change; }
+
+  forms::Label Label1;
+  forms::Label Label2;
+  forms::TextBox Aname;
+  forms::TextBox Phone;
+  forms::CommandButton Accept;
+  // Enabled while a typed entry waits to be added (entry mode), disabled while browsing.
+  forms::CommandButton Add;
+  forms::CommandButton Cancel;
+  // Its value is the slot of the entry on view.
+  forms::VScrollBar VScroll1;
+
+ private:
+  HRESULT OnLoad() override;
+  void OnClose() override { Cancel_Click(); }
+  void Aname_KeyDown(SHORT key_code, SHORT shift);
+  void VScroll1_Change();
+  void Add_Click();
+  void Accept_Click();
+  void Cancel_Click();
+
+  // Slot -1 (an empty directory) reads as an empty entry.
+  std::wstring_view NameAt(int slot) const;
+  std::wstring_view NumberAt(int slot) const;
+  void ShowEntry(int slot);
+  // Why an addition cannot be made, or empty when it can.
+  std::wstring RefusalOfAdd() const;
+  void Warn(const std::wstring& text);
+
+  DirectoryLists lists_;
+  // While True, the scroll bar's next change event does nothing but reset it.
+  VARIANT_BOOL Skip_Change = VARIANT_FALSE;
+  VARIANT_BOOL accepted_ = VARIANT_FALSE;
+  Bstr chosen_name_;
+  Bstr chosen_number_;
+};

@@ -1,0 +1,391 @@
+// The dialog's load, entry mode, scroll changes and buttons, row by row of its state table, and how it
+// deals with a full directory, text the file cannot hold, a failed save and a failed load.
+#include <string>
+
+#include "dialog_fixture.h"
+#include "directory_test_files.h"
+#include "wait.h"
+
+namespace dialog_test {
+namespace {
+
+using test_support::ScrollSpot;
+
+constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
+
+class Behaviour : public DialogTest {
+ protected:
+  // Browsing with `slot` on view, reached by the program (the change event shows it).
+  void BrowseTo(int slot) {
+    OnGui([&] { dialog_->VScroll1.SetValue(slot); });
+    ASSERT_FALSE(Now().add_enabled);
+  }
+  State Browsing(int slot, int count) {
+    return {NameOf(slot), NumberOf(slot), false, slot, count - 1, false, count};
+  }
+  // Answers the discard question, checking that it is the discard question.
+  void AnswerDiscard(int button_id) {
+    HWND box = AwaitMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(test_support::MessageBoxText(box), kDiscardQuestion);
+    EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
+    EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
+    Answer(box, button_id);
+  }
+  std::string Line(const std::wstring& name, const std::wstring& number) {
+    return "\"" + std::string(name.begin(), name.end()) + "\",\"" + std::string(number.begin(), number.end()) +
+           "\"\r\n";
+  }
+  HWND aname() { return dialog_->Aname.hwnd(); }
+  HWND phone() { return dialog_->Phone.hwnd(); }
+};
+
+TEST_F(Behaviour, LoadShowsEntryZeroWithTheRangeOverTheEntriesAndTheFocusInTheNameBox) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), Browsing(0, 10));
+    OnGui([&] {
+      EXPECT_EQ(dialog_->VScroll1.Min(), 0);
+      EXPECT_EQ(GetFocus(), dialog_->Aname.hwnd());
+    });
+  });
+}
+
+TEST_F(Behaviour, BrowsingKeysFrom32Through127StartEntryModeAtTheLastEntryAndSwallowTheJump) {
+  WriteDirectory(NumberedEntries(10));
+  struct Row {
+    WORD key;
+    bool system_key;
+    const wchar_t* typed;
+  };
+  const Row rows[] = {
+      {VK_SPACE, false, L" "}, {'A', false, L"a"},     {'7', false, L"7"},     {VK_PRIOR, false, L""},
+      {VK_HOME, false, L""},   {VK_LEFT, false, L""},  {VK_DOWN, false, L""},  {VK_INSERT, false, L""},
+      {VK_DELETE, false, L""}, {VK_NUMPAD5, false, L""}, {VK_F1, false, L""}, {VK_F10, true, L""},
+      {VK_F13, false, L""},    {127, false, L""},
+  };
+  ShowWhile([&] {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::Message() << "key " << row.key);
+      BrowseTo(3);
+      OnGui([&] { SendMessageW(aname(), EM_SETSEL, 100, 100); });
+      Key(aname(), row.key, row.system_key);
+      // The jump to slot 9 raised the change event, which only reset Skip_Change: the boxes keep slot
+      // 3's text, the name box with the typed character at its end.
+      EXPECT_EQ(Now(), (State{NameOf(3) + row.typed, NumberOf(3), true, 9, 9, false, 10}));
+      EXPECT_FALSE(MessageBoxOnView());
+      ClickBar(ScrollSpot::kTopArrow);
+      AnswerDiscard(IDOK);
+    }
+  });
+}
+
+TEST_F(Behaviour, OtherKeysWhileBrowsingAndEveryKeyInThePhoneBoxLeaveBrowsingAlone) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(3);
+    for (const WORD key : {WORD{31}, WORD{128}, WORD{VK_BACK}, WORD{VK_SHIFT}, WORD{VK_CONTROL}, WORD{VK_OEM_1},
+                           WORD{VK_RETURN}, WORD{VK_ESCAPE}, WORD{255}}) {
+      SCOPED_TRACE(testing::Message() << "key " << key);
+      OnGui([&] { SendMessageW(aname(), EM_SETSEL, 0, 0); });
+      Key(aname(), key);
+      // Backspace and the punctuation keys still edit the box; only the mode matters here.
+      State state = Now();
+      state.name = NameOf(3);
+      EXPECT_EQ(state, Browsing(3, 10));
+    }
+    for (const WORD key : {WORD{'A'}, WORD{VK_SPACE}, WORD{127}, WORD{VK_DELETE}}) Key(phone(), key);
+    const State state = Now();
+    EXPECT_FALSE(state.add_enabled);
+    EXPECT_EQ(state.value, 3);
+    EXPECT_FALSE(state.skip_change);
+  });
+}
+
+TEST_F(Behaviour, KeysInEntryModeChangeNothingSoTheNextScrollStillAsks) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(3);
+    Type(aname(), "x");
+    const State entry_mode = Now();
+    ASSERT_TRUE(entry_mode.add_enabled);
+    Type(aname(), "y");
+    Key(aname(), VK_END);
+    State after = Now();
+    EXPECT_FALSE(after.skip_change);
+    EXPECT_EQ(after.value, 9);
+    ClickBar(ScrollSpot::kTopArrow);
+    AnswerDiscard(IDCANCEL);
+  });
+}
+
+TEST_F(Behaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheNextUserScroll) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(9);
+    OnGui([&] { SendMessageW(aname(), EM_SETSEL, 0, 0); });
+    Type(aname(), "q");
+    EXPECT_EQ(Now(), (State{L"q" + NameOf(9), NumberOf(9), true, 9, 9, true, 10}));
+    // The user's scroll is swallowed: no question, the typed text stays.
+    ClickBar(ScrollSpot::kTopArrow);
+    EXPECT_FALSE(MessageBoxOnView());
+    EXPECT_EQ(Now(), (State{L"q" + NameOf(9), NumberOf(9), true, 8, 9, false, 10}));
+    // The next one asks; Cancel brings the bar back to the last entry with the typed entry intact.
+    ClickBar(ScrollSpot::kTopArrow);
+    AnswerDiscard(IDCANCEL);
+    EXPECT_EQ(Now(), (State{L"q" + NameOf(9), NumberOf(9), true, 9, 9, false, 10}));
+  });
+}
+
+TEST_F(Behaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheAddsOwnChange) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(9);
+    OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"")); });
+    Type(aname(), "zed");
+    ASSERT_TRUE(Now().skip_change);
+    Click(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"zed", NumberOf(9), false, 10, 10, false, 11}));
+  });
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"zed", NumberOf(9)));
+}
+
+TEST_F(Behaviour, ScrollingInEntryModeAsksAndCancelReturnsToTheTypedEntryWhileOkShowsTheNewPlace) {
+  WriteDirectory(NumberedEntries(30));
+  ShowWhile([&] {
+    BrowseTo(3);
+    OnGui([&] { SendMessageW(aname(), EM_SETSEL, 0, 0); });
+    Type(aname(), "k");
+    const State typed{L"k" + NameOf(3), NumberOf(3), true, 29, 29, false, 30};
+    ASSERT_EQ(Now(), typed);
+    ClickBar(ScrollSpot::kAboveThumb);
+    AnswerDiscard(IDCANCEL);
+    EXPECT_EQ(Now(), typed);
+    ClickBar(ScrollSpot::kTopArrow);
+    AnswerDiscard(IDOK);
+    EXPECT_EQ(Now(), Browsing(28, 30));
+  });
+}
+
+TEST_F(Behaviour, BrowsingArrowsTroughAndThumbShowTheEntryAtTheNewPlace) {
+  WriteDirectory(NumberedEntries(30));
+  ShowWhile([&] {
+    ClickBar(ScrollSpot::kBottomArrow);
+    EXPECT_EQ(Now(), Browsing(1, 30));
+    ClickBar(ScrollSpot::kBelowThumb);
+    EXPECT_EQ(Now(), Browsing(11, 30));
+    ClickBar(ScrollSpot::kAboveThumb);
+    EXPECT_EQ(Now(), Browsing(1, 30));
+    ClickBar(ScrollSpot::kTopArrow);
+    EXPECT_EQ(Now(), Browsing(0, 30));
+    // A drag shows nothing until the thumb is let go.
+    const POINT thumb = test_support::SpotOn(dialog_->VScroll1.hwnd(), ScrollSpot::kThumb);
+    test_support::MoveMouseTo(thumb);
+    test_support::PressMouse();
+    test_support::MoveMouseTo({thumb.x, thumb.y + 40});
+    ASSERT_TRUE(test_support::WaitUntil([&] {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      OnGui([&] { GetScrollInfo(dialog_->VScroll1.hwnd(), SB_CTL, &info); });
+      return info.nTrackPos > 0;
+    }));
+    EXPECT_EQ(Now(), Browsing(0, 30));
+    const int before = gui_.button_releases();
+    test_support::ReleaseMouse();
+    ASSERT_TRUE(test_support::WaitUntil([&] { return gui_.button_releases() > before; }));
+    const State released = Now();
+    EXPECT_GT(released.value, 0);
+    EXPECT_EQ(released, Browsing(released.value, 30));
+  });
+}
+
+TEST_F(Behaviour, AddingToTenEntriesWritesElevenLinesAndShowsSlotTen) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(3);
+    Key(aname(), VK_END);
+    OnGui([&] {
+      SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+      SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    });
+    Type(aname(), "ada");
+    Type(phone(), "5550199");
+    Click(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 10, 10, false, 11}));
+    ClickBar(ScrollSpot::kTopArrow);
+    EXPECT_EQ(Now(), Browsing(9, 11));
+    ClickBar(ScrollSpot::kBottomArrow);
+    EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 10, 10, false, 11}));
+  });
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"ada", L"5550199"));
+}
+
+TEST_F(Behaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTheDialog) {
+  WriteDirectory(NumberedEntries(10));
+  const HRESULT shown = ShowWhile([&] {
+    BrowseTo(3);
+    Type(aname(), "typed");
+    Click(dialog_->Accept.hwnd());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+  });
+  EXPECT_EQ(shown, S_OK);
+  EXPECT_EQ(dialog_->Result(), VARIANT_TRUE);
+  EXPECT_EQ(dialog_->Result_Name().view(), NameOf(9));
+  EXPECT_EQ(dialog_->Result_Num().view(), NumberOf(9));
+  EXPECT_TRUE(dialog_->Loaded());
+}
+
+TEST_F(Behaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeepsTheEarlierChoice) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(2);
+    Click(dialog_->Accept.hwnd());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+  });
+  ASSERT_EQ(dialog_->Result(), VARIANT_TRUE);
+  // A later showing must not read the file: there is none now.
+  ASSERT_TRUE(DeleteFileW(path_.c_str()));
+  EXPECT_EQ(ShowWhile([&] {
+              EXPECT_EQ(Now(), Browsing(2, 10));
+              OnGui([&] { SendMessageW(aname(), EM_SETSEL, 0, 0); });
+              Type(aname(), "w");
+              Click(dialog_->Cancel.hwnd());
+              EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+            }),
+            S_OK);
+  EXPECT_EQ(dialog_->Result(), VARIANT_FALSE);
+  EXPECT_EQ(dialog_->Result_Name().view(), NameOf(2));
+  EXPECT_EQ(dialog_->Result_Num().view(), NumberOf(2));
+  // Entry mode carries over to the next showing too; the close box then acts as Cancel.
+  EXPECT_EQ(ShowWhile([&] {
+              EXPECT_EQ(Now(), (State{L"w" + NameOf(2), NumberOf(2), true, 9, 9, false, 10}));
+              Click(dialog_->Accept.hwnd());
+            }),
+            S_OK);
+  EXPECT_EQ(dialog_->Result_Name().view(), NameOf(9));
+  EXPECT_EQ(ShowWhile([&] {
+              PostMessageW(dialog_->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+              EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+            }),
+            S_OK);
+  EXPECT_EQ(dialog_->Result(), VARIANT_FALSE);
+  EXPECT_EQ(dialog_->Result_Name().view(), NameOf(9));
+  EXPECT_TRUE(dialog_->Loaded());
+}
+
+TEST_F(Behaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTakesItsFirstEntryInSlotZero) {
+  WriteDirectory("");
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), (State{L"", L"", false, 0, -1, false, 0}));
+    Click(dialog_->Accept.hwnd());
+  });
+  EXPECT_EQ(dialog_->Result(), VARIANT_TRUE);
+  EXPECT_EQ(dialog_->Result_Name().view(), L"");
+  EXPECT_EQ(dialog_->Result_Num().view(), L"");
+  ShowWhile([&] {
+    Type(aname(), "eve");
+    EXPECT_EQ(Now(), (State{L"eve", L"", true, -1, -1, false, 0}));
+    Type(phone(), "42");
+    Click(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"eve", L"42", false, 0, 0, false, 1}));
+  });
+  EXPECT_EQ(DirectoryBytes(), Line(L"eve", L"42"));
+}
+
+TEST_F(Behaviour, SlotMinusOneReadsAsAnEmptyEntry) {
+  WriteDirectory("");
+  ShowWhile([&] {
+    OnGui([&] {
+      SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"left over"));
+      SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"left over"));
+    });
+    ClickBar(ScrollSpot::kBottomArrow);
+    EXPECT_EQ(Now(), (State{L"", L"", false, -1, -1, false, 0}));
+    Click(dialog_->Accept.hwnd());
+  });
+  EXPECT_EQ(dialog_->Result(), VARIANT_TRUE);
+  EXPECT_EQ(dialog_->Result_Name().view(), L"");
+  EXPECT_EQ(dialog_->Result_Num().view(), L"");
+}
+
+TEST_F(Behaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTypedEntryAndTheFile) {
+  struct Row {
+    const char* label;
+    std::string file;
+    const wchar_t* name;
+    std::wstring message_part;
+  };
+  const Row rows[] = {
+      {"257 entries held", NumberedEntries(257), L"more", L"full"},
+      {"file holds more than 257", NumberedEntries(260), L"more", L"more than 257"},
+      {"a quote in the name", NumberedEntries(5), L"say \"hi\"",
+       Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    dialog_ = std::make_unique<Form1>();
+    WriteDirectory(row.file);
+    ShowWhile([&] {
+      Key(aname(), VK_END);
+      OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.name)); });
+      const State before = Now();
+      ASSERT_TRUE(before.add_enabled);
+      Click(dialog_->Add.hwnd());
+      HWND box = AwaitMessageBox();
+      ASSERT_NE(box, nullptr);
+      EXPECT_NE(test_support::MessageBoxText(box).find(row.message_part), std::wstring::npos)
+          << std::string(row.message_part.begin(), row.message_part.end());
+      EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
+      Answer(box, IDOK);
+      EXPECT_EQ(Now(), before);
+      ClickBar(ScrollSpot::kTopArrow);
+      AnswerDiscard(IDCANCEL);
+    });
+    EXPECT_EQ(DirectoryBytes(), row.file);
+  }
+}
+
+TEST_F(Behaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilASaveSucceeds) {
+  WriteDirectory(NumberedEntries(10));
+  const std::wstring unreachable = directory_test::TemporaryFolder() + L"no_such_folder_for_dialog\\phone.dat";
+  ShowWhile([&] {
+    Key(aname(), VK_END);
+    OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kept")); });
+    const State before = Now();
+    directory_test::SetSetting(unreachable);
+    const std::wstring reason = Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+    Click(dialog_->Add.hwnd());
+    HWND box = AwaitMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(test_support::MessageBoxText(box), reason);
+    Answer(box, IDOK);
+    EXPECT_EQ(Now(), before);
+    // Still entry mode: a scroll asks first.
+    ClickBar(ScrollSpot::kTopArrow);
+    AnswerDiscard(IDCANCEL);
+    EXPECT_EQ(Now(), before);
+    directory_test::SetSetting(path_);
+    Click(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"kept", NumberOf(0), false, 10, 10, false, 11}));
+  });
+  EXPECT_FALSE(directory_test::Exists(unreachable));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"kept", NumberOf(0)));
+}
+
+TEST_F(Behaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoadsAfresh) {
+  DeleteFileW(path_.c_str());
+  EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(dialog_->Loaded());
+  // A file that ends in the middle of an entry: two entries read, then the failure.
+  WriteDirectory(NumberedEntries(2) + "\"half\"");
+  EXPECT_TRUE(FAILED(dialog_->ShowModal()));
+  EXPECT_FALSE(dialog_->Loaded());
+  EXPECT_EQ(dialog_->Lists().Entry_Count, 0);
+  WriteDirectory(NumberedEntries(3));
+  EXPECT_EQ(ShowWhile([&] { EXPECT_EQ(Now(), Browsing(0, 3)); }), S_OK);
+  EXPECT_EQ(directory_test::Held(dialog_->Lists()).size(), 3u);
+}
+
+}  // namespace
+}  // namespace dialog_test

@@ -1,0 +1,133 @@
+#include "dialog_fixture.h"
+
+#include "directory_test_files.h"
+#include "wait.h"
+
+namespace dialog_test {
+namespace {
+
+constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
+
+std::optional<std::wstring> ReadSetting() {
+  wchar_t value[MAX_PATH * 2];
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, L"File", RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(value);
+}
+
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const State& state) {
+  return out << "{name \"" << Narrow(state.name) << "\", number \"" << Narrow(state.number) << "\", add "
+             << state.add_enabled << ", value " << state.value << ", max " << state.max << ", skip "
+             << state.skip_change << ", count " << state.entry_count << "}";
+}
+
+std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
+std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
+
+std::string NumberedEntries(int count) {
+  std::string bytes;
+  for (int slot = 0; slot < count; ++slot)
+    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
+  return bytes;
+}
+
+void DialogTest::SetUp() {
+  saved_setting_ = ReadSetting();
+  path_ = directory_test::TemporaryFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+  directory_test::SetSetting(path_);
+  dialog_ = std::make_unique<Form1>();
+}
+
+void DialogTest::TearDown() {
+  dialog_.reset();
+  DeleteFileW(path_.c_str());
+  if (saved_setting_) {
+    directory_test::SetSetting(*saved_setting_);
+  } else {
+    directory_test::ClearSetting();
+  }
+}
+
+void DialogTest::WriteDirectory(const std::string& bytes) {
+  directory_test::SetSetting(path_);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, bytes));
+}
+
+std::optional<std::string> DialogTest::DirectoryBytes() const { return directory_test::ReadBytes(path_); }
+
+HRESULT DialogTest::ShowWhile(const std::function<void()>& script) {
+  HRESULT shown = E_PENDING;
+  test_support::DriveWhile(
+      gui_, [&] { shown = dialog_->ShowModal(); },
+      [&] {
+        const bool visible = test_support::WaitUntil([&] {
+          bool on_view = false;
+          gui_.Run([&] { on_view = dialog_->Visible(); });
+          return on_view;
+        });
+        if (visible) script();
+      },
+      [&] {
+        if (HWND box = test_support::FindMessageBox(gui_.thread_id(), dialog_->hwnd())) EndDialog(box, IDCANCEL);
+        dialog_->Hide();
+      });
+  return shown;
+}
+
+void DialogTest::OnGui(const std::function<void()>& work) { ASSERT_TRUE(gui_.Run(work)); }
+
+State DialogTest::Now() {
+  State state;
+  OnGui([&] {
+    state = {dialog_->Aname.Text(),  dialog_->Phone.Text(),          dialog_->Add.Enabled(),
+             dialog_->VScroll1.Value(), dialog_->VScroll1.Max(),      dialog_->SkipChange() != VARIANT_FALSE,
+             dialog_->Lists().Entry_Count};
+  });
+  return state;
+}
+
+void DialogTest::Click(HWND window) {
+  ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(window)));
+}
+
+void DialogTest::ClickBar(test_support::ScrollSpot spot) {
+  ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::SpotOn(dialog_->VScroll1.hwnd(), spot)));
+}
+
+void DialogTest::Key(HWND window, WORD key_code, bool system_key) {
+  test_support::PostKey(window, key_code, system_key);
+  // F10 puts the dialog into menu mode; Esc ends it, as it would for a user.
+  if (key_code == VK_F10) test_support::PostKey(window, VK_ESCAPE);
+  OnGui([] {});
+}
+
+void DialogTest::Type(HWND box, const std::string& keys) {
+  for (const char key : keys) test_support::PostKey(box, static_cast<WORD>(std::toupper(key)));
+  OnGui([] {});
+}
+
+HWND DialogTest::AwaitMessageBox() {
+  HWND box = test_support::WaitForMessageBox(gui_.thread_id(), dialog_->hwnd());
+  if (box) {
+    EXPECT_EQ(test_support::WindowText(box), L"roster");
+  }
+  return box;
+}
+
+bool DialogTest::MessageBoxOnView() {
+  OnGui([] {});
+  return test_support::FindMessageBox(gui_.thread_id(), dialog_->hwnd()) != nullptr;
+}
+
+void DialogTest::Answer(HWND box, int button_id) {
+  test_support::AnswerMessageBox(box, button_id);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
+  OnGui([] {});
+}
+
+}  // namespace dialog_test

@@ -1,0 +1,71 @@
+// A fresh Telephone Book dialog over a directory file of the test's own, shown modally on the test's
+// thread and driven from a second one with real input and messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "directory_dialog.h"
+#include "gui_driver.h"
+
+namespace dialog_test {
+
+// What the dialog shows and keeps, read in one go on its own thread.
+struct State {
+  std::wstring name;
+  std::wstring number;
+  bool add_enabled = false;
+  int value = 0;
+  int max = 0;
+  bool skip_change = false;
+  int entry_count = 0;
+  bool operator==(const State&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const State& state);
+
+// `count` lines "Name i","Num i".
+std::string NumberedEntries(int count);
+std::wstring NameOf(int slot);
+std::wstring NumberOf(int slot);
+
+class DialogTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Points the setting at the test's file and fills the file with `bytes`.
+  void WriteDirectory(const std::string& bytes);
+  std::optional<std::string> DirectoryBytes() const;
+
+  // Shows the dialog modally while `script` runs on the driver thread; whatever happens, the dialog is
+  // hidden and any message box closed afterwards. Returns what ShowModal returned.
+  HRESULT ShowWhile(const std::function<void()>& script);
+
+  // On the dialog's thread.
+  void OnGui(const std::function<void()>& work);
+  State Now();
+
+  // Real input: a click that has been taken and handled, a key posted to a box and handled.
+  void Click(HWND window);
+  void ClickBar(test_support::ScrollSpot spot);
+  void Key(HWND window, WORD key_code, bool system_key = false);
+  void Type(HWND box, const std::string& lowercase_letters_and_digits);
+
+  // The discard question or a warning, with its title checked; null when none came.
+  HWND AwaitMessageBox();
+  bool MessageBoxOnView();
+  void Answer(HWND box, int button_id);
+
+  std::wstring path_;
+  std::unique_ptr<Form1> dialog_;
+  test_support::GuiThread gui_;
+
+ private:
+  std::optional<std::wstring> saved_setting_;
+};
+
+}  // namespace dialog_test
