@@ -8,6 +8,8 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686
   libwine-dev wine wine32:i386 wine64
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+  libxcomposite1:i386
+  g++ libx11-dev libxcomposite-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   googletest
   clang libclang-rt-14-dev

@@ -237,10 +237,9 @@ HWND CreateFrame(HINSTANCE instance, int width, int height) {
   frame_class.lpfnWndProc = FrameProcedure;
   frame_class.hInstance = instance;
   frame_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  frame_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   frame_class.lpszClassName = L"BaselineFrame";
   if (!RegisterClassW(&view_class) || !RegisterClassW(&frame_class)) return nullptr;
-  return CreateWindowExW(0, L"BaselineFrame", L"baseline", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, width,
+  return CreateWindowExW(0, L"BaselineFrame", L"baseline", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, width,
                          height, nullptr, nullptr, instance, nullptr);
 }
 
