@@ -27,6 +27,18 @@ void Record(const char* name, std::initializer_list<double> args, const GLfloat*
   Log().push_back(std::move(call));
 }
 
+std::string& FailingCall() {
+  static std::string name;
+  return name;
+}
+
+// True once for the call named in FailNext.
+bool Fails(const char* name) {
+  if (FailingCall() != name) return false;
+  FailingCall().clear();
+  return true;
+}
+
 double Handle(const void* handle) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(handle)); }
 
 template <typename Function>
@@ -56,9 +68,11 @@ int MaterialOrLightCount(GLenum pname) {
 
 const std::vector<Call>& Calls() { return Log(); }
 void Clear() { Log().clear(); }
+void FailNext(const std::string& name) { FailingCall() = name; }
 
 }  // namespace gl_recorder
 
+using gl_recorder::Fails;
 using gl_recorder::Handle;
 using gl_recorder::Record;
 
@@ -210,10 +224,12 @@ RECORDED(GLint, glRenderMode, 4, (GLenum mode)) {
 
 RECORDED(HGLRC, wglCreateContext, 4, (HDC dc)) {
   Record("wglCreateContext", {Handle(dc)});
+  if (Fails("wglCreateContext")) return nullptr;
   FORWARD(wglCreateContext, dc);
 }
 RECORDED(BOOL, wglMakeCurrent, 8, (HDC dc, HGLRC context)) {
   Record("wglMakeCurrent", {Handle(dc), Handle(context)});
+  if (Fails("wglMakeCurrent")) return FALSE;
   FORWARD(wglMakeCurrent, dc, context);
 }
 RECORDED(BOOL, wglDeleteContext, 4, (HGLRC context)) {

@@ -20,4 +20,8 @@ struct Call {
 const std::vector<Call>& Calls();
 void Clear();
 
+// Makes the next call of `name` (wglCreateContext or wglMakeCurrent) fail as the platform's would, without
+// reaching the real DLL; it is still recorded.
+void FailNext(const std::string& name);
+
 }  // namespace gl_recorder
