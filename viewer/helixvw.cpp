@@ -1,7 +1,55 @@
 #include "helixvw.h"
 
+#include <GL/glu.h>
+
+#include <cmath>
+
 #include "helixdoc.h"
 #include "resource.h"
+
+namespace {
+
+// What every view asks of its window: single-buffered RGBA drawn by OpenGL, with a depth buffer.
+const PIXELFORMATDESCRIPTOR kPixelFormat = {
+    sizeof(PIXELFORMATDESCRIPTOR),
+    1,
+    PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL,
+    PFD_TYPE_RGBA,
+    24,                      // colour bits
+    0, 0, 0, 0, 0, 0, 0, 0,  // colour bit counts and shifts, alpha
+    0, 0, 0, 0, 0,           // accumulation
+    32,                      // depth bits
+    0,                       // stencil
+    0,                       // auxiliary buffers
+    PFD_MAIN_PLANE,
+    0, 0, 0, 0};
+
+// One full turn in radians, as the model has always been drawn with it (8.2e-10 more than two pi).
+constexpr double kTurn = 6.283185308;
+
+const GLenum kPrimitives[] = {GL_TRIANGLE_STRIP, GL_LINE_STRIP, GL_POINTS};
+const GLfloat kRed[] = {0.9f, 0.1f, 0.2f, 1.0f};
+const GLfloat kBlue[] = {0.2f, 0.1f, 0.9f, 1.0f};
+
+void SetFixedState() {
+  const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const GLfloat light_position[] = {3.0f, 3.0f, 4.0f, 0.0f};  // directional, fixed in eye coordinates
+  const GLfloat shininess[] = {128.0f};
+  const GLfloat diffuse[] = {0.1f, 0.5f, 0.8f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+  glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_DEPTH_TEST);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+  glMaterialfv(GL_FRONT, GL_SHININESS, shininess);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  glShadeModel(GL_FLAT);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CHelixView, CView)
 
@@ -38,17 +86,55 @@ BOOL CHelixView::PreCreateWindow(CREATESTRUCT& cs) {
   return CView::PreCreateWindow(cs);
 }
 
+// A view whose surface could not be set up keeps m_hRC null and draws nothing.
 int CHelixView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CView::OnCreate(lpCreateStruct) == -1) return -1;
+  m_hDC = ::GetDC(m_hWnd);
+  ASSERT(m_hDC != nullptr);
+  const int nPixelFormat = ChoosePixelFormat(m_hDC, &kPixelFormat);
+  VERIFY(SetPixelFormat(m_hDC, nPixelFormat, &kPixelFormat));
+  m_hRC = wglCreateContext(m_hDC);
+  ASSERT(m_hRC != nullptr);
+  const BOOL bCurrent = wglMakeCurrent(m_hDC, m_hRC);
+  ASSERT(bCurrent);
+  if (!bCurrent && m_hRC) {
+    wglDeleteContext(m_hRC);
+    m_hRC = nullptr;
+  }
+  if (m_hRC) SetFixedState();
   return 0;
 }
 
-void CHelixView::OnDestroy() { CView::OnDestroy(); }
+void CHelixView::OnDestroy() {
+  CView::OnDestroy();
+  if (m_hRC) {
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(m_hRC);
+    m_hRC = nullptr;
+  }
+  if (m_hDC) {
+    ::ReleaseDC(m_hWnd, m_hDC);
+    m_hDC = nullptr;
+  }
+}
 
 void CHelixView::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   m_cxClient = cx;
   m_cyClient = cy;
+  SetProjection();
+}
+
+// An empty client area (a minimised window) keeps the last projection: the ratio has no value then.
+void CHelixView::SetProjection() {
+  if (!m_hRC || m_cxClient == 0 || m_cyClient == 0) return;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (m_cxClient > m_cyClient) {
+    glFrustum(m_cxClient * -2.5 / m_cyClient, m_cxClient * 2.5 / m_cyClient, -2.5, 2.5, 4.0, 25.0);
+  } else {
+    glFrustum(-2.5, 2.5, m_cyClient * -2.5 / m_cxClient, m_cyClient * 2.5 / m_cxClient, 4.0, 25.0);
+  }
 }
 
 BOOL CHelixView::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -56,6 +142,105 @@ BOOL CHelixView::OnEraseBkgnd(CDC*) { return TRUE; }
 void CHelixView::OnDraw(CDC*) {
   CHelixDoc* pDoc = GetDocument();
   ASSERT_VALID(pDoc);
+  if (!m_hRC) return;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  RenderScene();
+  glFlush();
+}
+
+void CHelixView::RenderScene() {
+  glViewport(0, 0, m_cxClient, m_cyClient);
+  DrawAxes();
+  DrawTube();
+}
+
+void CHelixView::DrawAxes() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(6.0, 2.0, -0.5, 0.0, 2.0, 0.0, 0.0, 1.0, 0.0);
+  DrawAxisRuler(-5.0f, 5.0f, 0, 20);
+  DrawAxisRuler(-5.0f, 5.0f, 1, 20);
+  DrawAxisRuler(-5.0f, 5.0f, 2, 20);
+}
+
+// The two half-axes, red below zero and green above, then `count` ticks across the axis from `from` on,
+// the first half red. Lighting is off so that the lines show their plain colours.
+void CHelixView::DrawAxisRuler(float from, float to, int axis, int count) {
+  const int a = (axis == 0 || axis == 1) ? axis : 2;
+  const float step = (to - from) / count;
+  GLfloat tick[3] = {0.0f, 0.0f, 0.0f};
+  tick[a == 1 ? 0 : 1] = 0.05f;  // across the axis: along x for the y ruler, along y for the others
+  const GLfloat origin[3] = {0.0f, 0.0f, 0.0f};
+  GLfloat start[3] = {0.0f, 0.0f, 0.0f};
+  GLfloat end[3] = {0.0f, 0.0f, 0.0f};
+  start[a] = from;
+  end[a] = from + count * step;
+
+  glDisable(GL_LIGHTING);
+  glBegin(GL_LINES);
+  glColor3f(1.0f, 0.0f, 0.0f);
+  glVertex3fv(start);
+  glVertex3fv(origin);
+  glColor3f(0.0f, 1.0f, 0.0f);
+  glVertex3fv(origin);
+  glVertex3fv(end);
+  GLfloat p[3] = {start[0], start[1], start[2]};
+  for (int k = 0; k < count; ++k) {
+    if (k < count / 2) {
+      glColor3f(1.0f, 0.0f, 0.0f);
+    } else {
+      glColor3f(0.0f, 1.0f, 0.0f);
+    }
+    const GLfloat low[3] = {p[0] - tick[0], p[1] - tick[1], p[2] - tick[2]};
+    const GLfloat high[3] = {p[0] + tick[0], p[1] + tick[1], p[2] + tick[2]};
+    glVertex3fv(low);
+    glVertex3fv(high);
+    p[a] += step;
+  }
+  glEnd();
+  glEnable(GL_LIGHTING);
+}
+
+// Sixteen strips from the bottom ring to the top one, each ring turned `twist` further than the one
+// below; A vertices (the strip's edge at the higher angle) red, B vertices blue.
+void CHelixView::DrawTube() {
+  glPushMatrix();
+  glPolygonMode(GL_BACK, GL_LINE);
+  glPointSize(5.0f);
+  const float twist = static_cast<float>(m_fRotation * kTurn / 360.0 / 11.0);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, kBlue);
+  for (int i = 0; i < 16; ++i) {
+    glBegin(kPrimitives[m_nModel]);
+    int nVertex = 0;
+    for (int j = 0; j <= 11; ++j) {
+      const float y = static_cast<float>(j * 3.5 / 11.0);
+      const float angleB = static_cast<float>(i * kTurn / 16.0 + static_cast<double>(j) * twist);
+      const float b[3] = {static_cast<float>(std::cos(angleB)), y, static_cast<float>(std::sin(angleB))};
+      const float angleA = static_cast<float>((i + 1) * kTurn / 16.0 + static_cast<double>(j) * twist);
+      const float a[3] = {static_cast<float>(std::cos(angleA)), y, static_cast<float>(std::sin(angleA))};
+      const float c[3] = {a[0], static_cast<float>(y + 1.0), a[2]};
+      ComputeNormal(a, b, c);
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, nVertex++ % 2 == 0 ? kRed : kBlue);
+      glVertex3fv(a);
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, nVertex++ % 2 == 0 ? kRed : kBlue);
+      glVertex3fv(b);
+    }
+    glEnd();
+  }
+  glPopMatrix();
+}
+
+// Sends the unit vector along (a - b) x (a - c) as the current normal.
+void CHelixView::ComputeNormal(const float a[3], const float b[3], const float c[3]) {
+  const float u[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  const float v[3] = {a[0] - c[0], a[1] - c[1], a[2] - c[2]};
+  float n[3] = {static_cast<float>(static_cast<double>(u[1]) * v[2] - static_cast<double>(v[1]) * u[2]),
+                static_cast<float>(static_cast<double>(u[2]) * v[0] - static_cast<double>(v[2]) * u[0]),
+                static_cast<float>(static_cast<double>(v[1]) * u[0] - static_cast<double>(u[1]) * v[0])};
+  const double length = std::sqrt(static_cast<double>(n[1]) * n[1] + static_cast<double>(n[2]) * n[2] +
+                                  static_cast<double>(n[0]) * n[0]);
+  for (float& component : n) component = static_cast<float>(component / length);
+  glNormal3fv(n);
 }
 
 void CHelixView::OnModelTriangleStrip() {

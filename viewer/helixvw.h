@@ -2,6 +2,8 @@
 // display settings that the Model and Rotation commands change.
 #pragma once
 
+#include <GL/gl.h>
+
 #include "framework.h"
 
 class CHelixDoc;
@@ -16,10 +18,11 @@ class CHelixView : public CView {
 
   CHelixDoc* GetDocument();
 
-  HGLRC m_hRC;
-  HDC m_hDC;
-  int m_cxClient;
-  int m_cyClient;
+  // Null until WM_CREATE sets them up and again after WM_DESTROY; m_hRC stays null when that failed.
+  HGLRC m_hRC = nullptr;
+  HDC m_hDC = nullptr;
+  int m_cxClient = 0;
+  int m_cyClient = 0;
   float m_fRotation;  // twist of the model in degrees
   int m_nModel;       // 0 triangle strips, 1 line strips, 2 points
 
@@ -28,6 +31,13 @@ class CHelixView : public CView {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnDraw(CDC* pDC) override;
+
+  void SetProjection();
+  void RenderScene();
+  void DrawAxes();
+  void DrawAxisRuler(float from, float to, int axis, int count);
+  void DrawTube();
+  static void ComputeNormal(const float a[3], const float b[3], const float c[3]);
 
   void OnSize(UINT nType, int cx, int cy);
   BOOL OnEraseBkgnd(CDC* pDC);
