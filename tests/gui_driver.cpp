@@ -123,9 +123,24 @@ void ClickAt(POINT screen) {
   ReleaseMouse();
 }
 
+bool MoveMouseAndSettle(GuiThread& gui, POINT screen) {
+  // A window shown under the pointer's old place reports it to the GUI thread a little later, which can
+  // put the cursor back there: move again until the cursor stays put after the thread has caught up.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    MoveMouseTo(screen);
+    if (!gui.Run([] {})) return false;
+    POINT now;
+    GetCursorPos(&now);
+    if (now.x == screen.x && now.y == screen.y) return true;
+  }
+  return false;
+}
+
 bool ClickAndWait(GuiThread& gui, POINT screen) {
+  if (!MoveMouseAndSettle(gui, screen)) return false;
   const int before = gui.button_releases();
-  ClickAt(screen);
+  PressMouse();
+  ReleaseMouse();
   // A message box that the press opens takes the release for itself, and the box's thread may drop it.
   return WaitUntil([&] { return gui.button_releases() > before || FindMessageBox(gui.thread_id(), nullptr); }) &&
          gui.Run([] {});

@@ -47,6 +47,8 @@ void MoveMouseTo(POINT screen);
 void PressMouse();
 void ReleaseMouse();
 void ClickAt(POINT screen);
+// Moves the pointer and waits until it stays there once the GUI thread has handled what it had queued.
+bool MoveMouseAndSettle(GuiThread& gui, POINT screen);
 // Clicks, waits until the GUI thread has taken the release (or a message box has come up), then for
 // what it handled after it.
 bool ClickAndWait(GuiThread& gui, POINT screen);

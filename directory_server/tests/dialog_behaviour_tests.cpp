@@ -180,7 +180,7 @@ TEST_F(Behaviour, BrowsingArrowsTroughAndThumbShowTheEntryAtTheNewPlace) {
     EXPECT_EQ(Now(), Browsing(0, 30));
     // A drag shows nothing until the thumb is let go.
     const POINT thumb = test_support::SpotOn(dialog_->VScroll1.hwnd(), ScrollSpot::kThumb);
-    test_support::MoveMouseTo(thumb);
+    ASSERT_TRUE(test_support::MoveMouseAndSettle(gui_, thumb));
     test_support::PressMouse();
     test_support::MoveMouseTo({thumb.x, thumb.y + 40});
     ASSERT_TRUE(test_support::WaitUntil([&] {

@@ -99,7 +99,7 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
       EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
       EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
     }));
-    test_support::ClickAt(test_support::CentreOf(form.Button.hwnd()));
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
     EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(form.hwnd()); }));
   });
   EXPECT_EQ(modal_result_, S_OK);
@@ -200,7 +200,7 @@ TEST_F(FormTest, TypedKeysCarryTheShiftState) {
   form.Box.SetText(L"");
   DriveModal(form, [&] {
     WaitVisible(form);
-    test_support::ClickAt(test_support::CentreOf(form.Box.hwnd()));
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Box.hwnd())));
     INPUT keys[4] = {};
     const WORD codes[4] = {VK_SHIFT, 'Q', 'Q', VK_SHIFT};
     for (int i = 0; i < 4; ++i) {
@@ -235,7 +235,7 @@ TEST_F(FormTest, ADisabledButtonRaisesNoClick) {
       EXPECT_EQ(clicks, 0);
       form.Button.SetEnabled(true);
     }));
-    test_support::ClickAt(test_support::CentreOf(form.Button.hwnd()));
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
     ASSERT_TRUE(test_support::WaitUntil([&] {
       int seen = 0;
       gui_.Run([&] { seen = clicks; });

@@ -117,7 +117,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbRaisesTheEventOnlyOnRelease) {
   form_.Bar.SetMax(20);
   DriveModal([&] {
     const POINT start = Thumb();
-    test_support::MoveMouseTo(start);
+    ASSERT_TRUE(test_support::MoveMouseAndSettle(gui_, start));
     test_support::PressMouse();
     for (int step = 1; step <= 4; ++step) test_support::MoveMouseTo({start.x, start.y + 10 * step});
     ASSERT_TRUE(test_support::WaitUntil([&] {
@@ -141,7 +141,9 @@ TEST_F(ScrollBarTest, AMessageBoxInTheChangeEventEndsTheArrowsRepeat) {
   form_.Bar.SetMax(20);
   on_change_ = [&] { form_.ShowMessage(L"Stop here?", MB_OKCANCEL); };
   DriveModal([&] {
-    test_support::ClickAt(BottomArrow());
+    ASSERT_TRUE(test_support::MoveMouseAndSettle(gui_, BottomArrow()));
+    test_support::PressMouse();
+    test_support::ReleaseMouse();
     HWND box = test_support::WaitForMessageBox(gui_.thread_id(), form_.hwnd());
     ASSERT_NE(box, nullptr);
     test_support::AnswerMessageBox(box, IDOK);
