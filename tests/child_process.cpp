@@ -4,11 +4,15 @@
 
 namespace test_support {
 
-ChildProcess::ChildProcess(const std::wstring& command_line, const std::wstring& folder) {
+ChildProcess::ChildProcess(const std::wstring& command_line, const std::wstring& folder, int show_window) {
   std::vector<wchar_t> writable(command_line.begin(), command_line.end());
   writable.push_back(L'\0');
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (show_window != -1) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show_window);
+  }
   PROCESS_INFORMATION info{};
   if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {

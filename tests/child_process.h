@@ -10,8 +10,9 @@ namespace test_support {
 
 class ChildProcess {
  public:
-  // Starts `command_line` (program path first) in `folder`, or the test's own folder when empty.
-  explicit ChildProcess(const std::wstring& command_line, const std::wstring& folder = L"");
+  // Starts `command_line` (program path first) in `folder`, or the test's own folder when empty; with
+  // `show_window` other than -1, the program is asked to show its first window that way (SW_...).
+  explicit ChildProcess(const std::wstring& command_line, const std::wstring& folder = L"", int show_window = -1);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
