@@ -1,0 +1,63 @@
+// helix's side of the paint benchmark: the real document, frame and view made in this process through
+// the single-document template, the view at 800 x 600, and Rotation commands sent to the frame as the
+// menu sends them, each timed until SendMessage returns with the new picture complete.
+//
+//   helix_bench.exe --turns MINE THEIRS FIRST REPS OUT   (see turns.h; one row per command into OUT)
+#include <cwchar>
+
+#include <string>
+#include <vector>
+
+#include "framework.h"
+#include "helixdoc.h"
+#include "helixvw.h"
+#include "mainfrm.h"
+#include "resource.h"
+#include "turns.h"
+
+namespace {
+
+// Sizes the frame so that the view's client area is `width` x `height`.
+void SizeView(HWND frame, HWND view, int width, int height) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT client, outer;
+    GetClientRect(view, &client);
+    if (client.right == width && client.bottom == height) return;
+    GetWindowRect(frame, &outer);
+    SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left + width - client.right,
+                 outer.bottom - outer.top + height - client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::vector<std::wstring> args(argv, argv + argc);
+  if (args.size() != 7 || args[1] != L"--turns") {
+    std::fwprintf(stderr, L"usage: helix_bench --turns MINE THEIRS FIRST REPS OUT\n");
+    return 2;
+  }
+  CSingleDocTemplate doc_template(IDR_MAINFRAME, RUNTIME_CLASS(CHelixDoc), RUNTIME_CLASS(CMainFrame),
+                                  RUNTIME_CLASS(CHelixView));
+  CDocument* document = doc_template.OpenDocumentFile(nullptr);
+  if (!document || document->GetViews().empty()) return 1;
+  CView* view = document->GetViews().front();
+  const HWND frame = view->GetParentFrame()->m_hWnd;
+  SizeView(frame, view->m_hWnd, 800, 600);
+  PumpMessages();
+  auto command = [frame](UINT id) { SendMessageW(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+  for (int i = 0; i < 20; ++i) command(i % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45);  // warms Mesa up
+
+  std::vector<std::vector<double>> rows;
+  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), [&] {
+    const UINT id = rows.size() % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45;
+    rows.push_back({bench::TimeOnce([&] { command(id); })});
+  });
+  DestroyWindow(frame);
+  return ok && bench::WriteRows(args[6], rows) ? 0 : 1;
+}
