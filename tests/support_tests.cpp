@@ -1,7 +1,10 @@
-// The harness itself: waits are bounded and child processes never outlive their owner.
+// The harness itself: waits are bounded, child processes never outlive their owner, checkpoints keep order.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "child_process.h"
+#include "gui_driver.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
@@ -57,4 +60,48 @@ TEST(ChildProcess, ReportsTheExitCodeOfAProgramThatEnds) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.WaitForExit(10s));
   EXPECT_EQ(child.ExitCode(), 7u);
+}
+
+namespace {
+std::vector<int> g_handled;
+LRESULT CALLBACK RecordAndRepost(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_APP) {
+    g_handled.push_back(static_cast<int>(wparam));
+    // As TranslateMessage does with a key's character: a message posted while handling one.
+    if (wparam == 1) PostMessageW(window, WM_APP, 2, 0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+}  // namespace
+
+TEST(GuiThread, RunsWorkAfterWhatWasPostedBeforeAndWhatThatPostedInTurn) {
+  test_support::GuiThread gui;
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = RecordAndRepost;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"GuiThreadProbe";
+  ASSERT_NE(RegisterClassW(&window_class), 0);
+  HWND window = CreateWindowW(L"GuiThreadProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              window_class.hInstance, nullptr);
+  std::vector<int> seen_by_work;
+  DWORD work_thread = 0;
+  test_support::DriveWhile(
+      gui,
+      [&] {
+        // Stands in for a modal loop: serves the thread's queue until the script says stop.
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) && message.message != WM_APP + 100) DispatchMessageW(&message);
+      },
+      [&] {
+        PostMessageW(window, WM_APP, 1, 0);
+        EXPECT_TRUE(gui.Run([&] {
+          seen_by_work = g_handled;
+          work_thread = GetCurrentThreadId();
+        }));
+      },
+      [&] { PostThreadMessageW(GetCurrentThreadId(), WM_APP + 100, 0, 0); });
+  EXPECT_EQ(seen_by_work, std::vector<int>({1, 2}));
+  EXPECT_EQ(work_thread, gui.thread_id());
+  DestroyWindow(window);
 }

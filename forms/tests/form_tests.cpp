@@ -299,6 +299,26 @@ TEST_F(FormTest, FailedLoadShowsNothingKeepsNothingAndTheNextShowingLoadsAfresh)
   EXPECT_EQ(form.loads, 2);
 }
 
+TEST_F(FormTest, AQuitEndsTheModalShowingAndGoesOnToTheCallersLoop) {
+  ProbeForm form;
+  bool quit_passed_on = false;
+  test_support::DriveWhile(
+      gui_,
+      [&] {
+        EXPECT_EQ(form.ShowModal(), S_OK);
+        MSG message;
+        quit_passed_on = PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && message.wParam == 3;
+      },
+      [&] {
+        WaitVisible(form);
+        PostThreadMessageW(gui_.thread_id(), WM_QUIT, 3, 0);
+        EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(form.hwnd()); }));
+      },
+      [&] { form.Hide(); });
+  EXPECT_TRUE(quit_passed_on);
+  EXPECT_TRUE(form.Loaded());
+}
+
 TEST_F(FormTest, ShowingModallyAFormAlreadyOnViewFails) {
   ProbeForm form;
   ASSERT_EQ(form.Show(), S_OK);
