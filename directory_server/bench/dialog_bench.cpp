@@ -11,50 +11,17 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "directory_dialog.h"
+#include "bench_support.h"
 #include "directory_file.h"
 
 namespace {
 
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-constexpr wchar_t kSettingValue[] = L"File";
-
-std::optional<std::wstring> StoredSetting() {
-  wchar_t value[4096];
-  DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
-      ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return std::wstring(value);
-}
-
-void StoreSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, REG_SZ, path.c_str(),
-                  static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-}
-
-// Points the setting at `path` while it lives.
-class SettingOverride {
- public:
-  explicit SettingOverride(const std::wstring& path) : previous_(StoredSetting()) { StoreSetting(path); }
-  ~SettingOverride() {
-    if (previous_) {
-      StoreSetting(*previous_);
-    } else {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue);
-    }
-  }
-  SettingOverride(const SettingOverride&) = delete;
-  SettingOverride& operator=(const SettingOverride&) = delete;
-
- private:
-  std::optional<std::wstring> previous_;
-};
+using bench::Median;
+using bench::SettingOverride;
 
 HRESULT WriteFullDirectory() {
   auto lists = std::make_unique<DirectoryLists>();
@@ -145,12 +112,6 @@ double TimeLoad() {
   const double start = Now();
   if (FAILED(Load_Directory(*lists)) || lists->Entry_Count != DirectoryLists::kSlots) return -1;
   return Now() - start;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void Drain() {

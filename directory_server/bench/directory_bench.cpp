@@ -8,50 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "directory_file.h"
 #include "unique_handle.h"
 
 namespace {
 
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-constexpr wchar_t kSettingValue[] = L"File";
-
-std::optional<std::wstring> StoredSetting() {
-  wchar_t value[4096];
-  DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
-      ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return std::wstring(value);
-}
-
-void StoreSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, REG_SZ, path.c_str(),
-                  static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-}
-
-// Points the setting at `path` while it lives.
-class SettingOverride {
- public:
-  explicit SettingOverride(const std::wstring& path) : previous_(StoredSetting()) { StoreSetting(path); }
-  ~SettingOverride() {
-    if (previous_) {
-      StoreSetting(*previous_);
-    } else {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue);
-    }
-  }
-  SettingOverride(const SettingOverride&) = delete;
-  SettingOverride& operator=(const SettingOverride&) = delete;
-
- private:
-  std::optional<std::wstring> previous_;
-};
+using bench::Median;
+using bench::SettingOverride;
 
 void FillFullDirectory(DirectoryLists& lists) {
   for (int slot = 0; slot < DirectoryLists::kSlots; ++slot) {
@@ -90,12 +57,6 @@ struct Measured {
   std::function<bool()> run;
   std::vector<double> micros;
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // One call of each per round, so that a noisy stretch of the machine touches all of them alike.
 bool RunRounds(std::vector<Measured>& measured, int rounds) {
