@@ -90,12 +90,12 @@ struct Segment {
   bool green;
 };
 
-std::vector<std::vector<Segment>> Rulers(const std::vector<Call>& calls) {
+// The rulers among calls[from, to).
+std::vector<std::vector<Segment>> Rulers(const std::vector<Call>& calls, size_t from, size_t to) {
   std::vector<std::vector<Segment>> rulers;
-  const size_t tube = Find(calls, "glPushMatrix");
   bool green = false;
   std::vector<float> pending;
-  for (size_t i = Find(calls, "gluLookAt"); i < tube; ++i) {
+  for (size_t i = from; i < to; ++i) {
     const Call& call = calls[i];
     if (call.name == "glBegin") {
       EXPECT_EQ(call.args[0], GL_LINES);
@@ -119,7 +119,7 @@ TEST(HelixViewPaint, DrawsThreeRulersOfTwoHalvesAndTwentyTicksUnlit) {
   HelixFrame helix;
   ASSERT_NE(helix.m_pView, nullptr);
   const auto calls = view_test::RecordPaint(helix);
-  const auto rulers = Rulers(calls);
+  const auto rulers = Rulers(calls, Find(calls, "gluLookAt"), Find(calls, "glPushMatrix"));
   ASSERT_EQ(rulers.size(), 3u);
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE("axis " + std::to_string(axis));
@@ -159,6 +159,38 @@ TEST(HelixViewPaint, DrawsThreeRulersOfTwoHalvesAndTwentyTicksUnlit) {
     ASSERT_LT(end + 1, calls.size());
     EXPECT_TRUE(Is(calls[end + 1], "glEnable", {GL_LIGHTING}));
     at = end;
+  }
+}
+
+// Opens DrawAxisRuler to arguments that the scene never passes.
+class RulerProbe : public CHelixView {
+ public:
+  using CHelixView::DrawAxisRuler;
+};
+
+TEST(HelixRuler, GivesRedTheSmallerHalfOfAnOddCountTakesOtherAxesForZAndLeavesLightingOn) {
+  HelixFrame helix;  // its context is the current one
+  ASSERT_NE(helix.m_pView, nullptr);
+  glDisable(GL_LIGHTING);
+  gl_recorder::Clear();
+  RulerProbe probe;
+  probe.DrawAxisRuler(-1.0f, 1.5f, 7, 5);
+  const auto calls = gl_recorder::Calls();
+  EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_TRUE) << "lighting is on after a ruler";
+  const auto rulers = Rulers(calls, 0, calls.size());
+  ASSERT_EQ(rulers.size(), 1u);
+  const auto& ruler = rulers[0];
+  ASSERT_EQ(ruler.size(), 2u + 5u);
+  EXPECT_EQ(ruler[0].from[2], -1.0f) << "along z";
+  EXPECT_EQ(ruler[1].to[2], 1.5f) << "the end is from + count x step";
+  const bool green[5] = {false, false, true, true, true};
+  for (int k = 0; k < 5; ++k) {
+    const Segment& tick = ruler[2 + k];
+    EXPECT_EQ(tick.green, green[k]) << "tick " << k;
+    EXPECT_EQ(tick.from[2], -1.0f + 0.5f * k) << "tick " << k;
+    EXPECT_EQ(tick.from[1], -0.05f) << "z ticks stand along y";
+    EXPECT_EQ(tick.to[1], 0.05f);
+    EXPECT_EQ(tick.from[0], 0.0f);
   }
 }
 
