@@ -166,6 +166,7 @@ class Helix {
     PressKeys({'X'});
     return program_.WaitForExit(10s);
   }
+  bool WaitForExit() { return program_.WaitForExit(10s); }
   DWORD ExitCode() const { return program_.ExitCode(); }
 
  private:
@@ -340,6 +341,43 @@ TEST_F(HelixRun, ExitAsksNoQuestionAfterAnySequenceOfCommands) {
   ASSERT_TRUE(helix.WaitForCaption(L"saved.txt - helix"));
   EXPECT_TRUE(helix.Exit()) << "the program ended without asking";
   EXPECT_EQ(helix.ExitCode(), 0u);
+}
+
+TEST_F(HelixRun, ThePreviewPagesSettingPassesThroughAndIsWrittenOnlyWhenSet) {
+  {
+    Helix helix;
+    ASSERT_NE(helix.main(), nullptr);
+    ASSERT_TRUE(helix.Exit());
+  }
+  EXPECT_EQ(ReadProfile(L"Settings", L"PreviewPages"), L"<none>");
+  WritePrivateProfileStringW(L"Settings", L"PreviewPages", L"3", ProfilePath().c_str());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, ProfilePath().c_str());
+  {
+    Helix helix(L"", -1, true);
+    ASSERT_NE(helix.main(), nullptr);
+    // Written back at exit: the value read at start-up, whatever the file says by then.
+    WritePrivateProfileStringW(L"Settings", nullptr, nullptr, ProfilePath().c_str());
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, ProfilePath().c_str());
+    ASSERT_TRUE(helix.Exit());
+  }
+  EXPECT_EQ(ReadProfile(L"Settings", L"PreviewPages"), L"3");
+}
+
+// Commands with framework handlers that no key or item reaches: a recent file, and Close.
+TEST_F(HelixRun, TheFrameworksRecentFileAndCloseCommandsWork) {
+  const std::wstring first = folder_.File(L"first.txt");
+  const std::wstring second = folder_.File(L"second.txt");
+  WritePrivateProfileStringW(L"Recent File List", L"File1", first.c_str(), ProfilePath().c_str());
+  WritePrivateProfileStringW(L"Recent File List", L"File2", second.c_str(), ProfilePath().c_str());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, ProfilePath().c_str());
+  Helix helix(L"", -1, true);
+  ASSERT_NE(helix.main(), nullptr);
+  PostMessageW(helix.main(), WM_COMMAND, MAKEWPARAM(57617, 0), 0);
+  EXPECT_TRUE(helix.WaitForCaption(L"second.txt - helix"));
+  PostMessageW(helix.main(), WM_COMMAND, MAKEWPARAM(57602, 0), 0);
+  EXPECT_TRUE(helix.WaitForExit()) << "closing the one document closes the main window";
+  EXPECT_EQ(helix.ExitCode(), 0u);
+  EXPECT_EQ(RecentFiles(), (std::vector<std::wstring>{second, first, L"<none>", L"<none>", L"<none>"}));
 }
 
 // A file held open for writing by someone else cannot be opened, since Open lets others read but not write.
