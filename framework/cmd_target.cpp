@@ -15,10 +15,6 @@ void CCmdUI::Enable(BOOL bOn) {
   if (m_hMenu) EnableMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_GRAYED));
 }
 
-void CCmdUI::SetCheck(int nCheck) {
-  if (m_hMenu) CheckMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
-}
-
 const framework::MessageMapEntry* CCmdTarget::FindEntry(UINT message, int code, UINT nID) const {
   for (const framework::MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
     for (const framework::MessageMapEntry* entry = map->entries; entry->message != 0; ++entry) {

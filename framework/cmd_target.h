@@ -10,7 +10,6 @@ class CCmdUI {
   CCmdUI(UINT nID, HMENU hMenu = nullptr, UINT nIndex = 0) : m_nID(nID), m_hMenu(hMenu), m_nIndex(nIndex) {}
 
   void Enable(BOOL bOn = TRUE);
-  void SetCheck(int nCheck = 1);
 
   UINT m_nID;
   HMENU m_hMenu;  // the popup that holds the item, or null for a key

@@ -4,11 +4,9 @@
 struct CRuntimeClass;
 class CDocument;
 class CDocTemplate;
-class CFrameWnd;
 
 struct CCreateContext {
   CRuntimeClass* m_pNewViewClass = nullptr;
   CDocument* m_pCurrentDoc = nullptr;
   CDocTemplate* m_pNewDocTemplate = nullptr;
-  CFrameWnd* m_pCurrentFrame = nullptr;
 };

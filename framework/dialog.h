@@ -37,7 +37,6 @@ class CDialog : public CWnd {
   // to call here.
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  UINT m_nIDHelp;
   UINT m_nIDTemplate;
   CWnd* m_pParentWnd;
 

@@ -34,7 +34,6 @@ CDocument* CDocTemplate::CreateNewDocument() {
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
   CCreateContext context;
-  context.m_pCurrentFrame = nullptr;
   context.m_pCurrentDoc = pDoc;
   context.m_pNewViewClass = m_pViewClass;
   context.m_pNewDocTemplate = this;

@@ -89,12 +89,6 @@ void CDocument::RemoveView(CView* pView) {
   pView->m_pDocument = nullptr;
 }
 
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
-  for (CView* view : m_views) {
-    if (view != pSender) view->OnUpdate(pSender, lHint, pHint);
-  }
-}
-
 void CDocument::DeleteContents() {}
 
 BOOL CDocument::OnNewDocument() {

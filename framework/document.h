@@ -30,7 +30,6 @@ class CDocument : public CCmdTarget {
   void AddView(CView* pView);
   void RemoveView(CView* pView);
   const std::vector<CView*>& GetViews() const { return m_views; }
-  void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
 
   virtual BOOL OnNewDocument();
   virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);

@@ -195,10 +195,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::PostMessageW(m_hWnd, message, wParam, lParam);
-}
-
 BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
 
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
@@ -215,13 +211,7 @@ std::wstring CWnd::GetWindowText() const {
 
 void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
 
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
-  ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-}
-
 void CWnd::SetFocus() { ::SetFocus(m_hWnd); }
-
-CWnd* CWnd::GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
 
 CFrameWnd* CWnd::GetParentFrame() const {
   for (HWND parent = ::GetParent(m_hWnd); parent; parent = ::GetParent(parent)) {

@@ -31,7 +31,6 @@ class CWnd : public CCmdTarget {
 
   // Sends synchronously; the window must exist.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
   BOOL ShowWindow(int nCmdShow);
   void UpdateWindow();
@@ -39,9 +38,7 @@ class CWnd : public CCmdTarget {
   void SetWindowText(LPCTSTR lpszString);
   std::wstring GetWindowText() const;
   void GetClientRect(LPRECT lpRect) const;
-  void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
   void SetFocus();
-  CWnd* GetParent() const;
   // The nearest frame window among this window's parents, or null.
   CFrameWnd* GetParentFrame() const;
 
