@@ -26,7 +26,7 @@ def blank(size, colour=CLEAR):
 
 
 def helix_picture(size):
-    """The viewer's scene: a twisted tube in red and blue between a green and a red axis, on black."""
+    """The viewer's scene: a twisted tube striped red and blue on its axis and a ruler, on black."""
     s = size / 32.0
     picture = blank(size, BLACK)
     for x in range(size):  # the x ruler: red on the left half, green on the right
@@ -36,20 +36,17 @@ def helix_picture(size):
     radius = 9 * s
     top, bottom = 4 * s, 26 * s
     strips = 8
+    centre = size / 2
     for y in range(int(top), int(bottom) + 1):
         height = (bottom - y) / (bottom - top)  # 0 at the bottom ring, 1 at the top
         twist = height * math.pi / 2
-        for i in range(strips * 4):
-            angle = 2 * math.pi * i / (strips * 4) + twist
-            if math.sin(angle) < 0:
-                continue  # the back of the tube is hidden
-            x = int(round(size / 2 + radius * math.cos(angle) - 0.5))
-            strip = int(i / 4)
+        for x in range(int(centre - radius), int(centre + radius) + 1):
+            across = (x + 0.5 - centre) / radius
+            if abs(across) > 1:
+                continue
+            angle = math.acos(across) - twist  # the front of the tube, turned back by the twist
+            strip = int(math.floor(angle / (2 * math.pi / strips))) % strips
             picture[y][x] = RED if strip % 2 == 0 else BLUE
-    for y in (int(top), int(bottom)):  # the end rings
-        for x in range(int(size / 2 - radius), int(size / 2 + radius) + 1):
-            if picture[y][x] == BLACK:
-                picture[y][x] = CYAN
     return picture
 
 
