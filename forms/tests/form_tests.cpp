@@ -176,6 +176,9 @@ TEST_F(FormTest, KeyDownComesBeforeTheKeyReachesTheBoxAndDoesNotConsumeIt) {
   DriveModal(form, [&] {
     WaitVisible(form);
     test_support::PostKey(form.Box.hwnd(), 'X');
+    // The character goes into the queue behind whatever is posted meanwhile: let it arrive before F10's
+    // menu mode, which would take it as a menu key.
+    ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(form.Box.Text(), L"x"); }));
     test_support::PostKey(form.Box.hwnd(), 31);
     // F10 last: as a system key it puts the form into menu mode, which Esc ends.
     test_support::PostKey(form.Box.hwnd(), VK_F10, true);
