@@ -71,7 +71,12 @@ HRESULT LastErrorOr(HRESULT fallback) {
 
 Form::Form(FormSettings settings) : settings_(std::move(settings)) {}
 
-Form::~Form() { Unload(); }
+Form::~Form() {
+  // The controls are members of the derived form and are gone by now; their windows go with the form's,
+  // and nothing may reach the controls themselves any more.
+  controls_.clear();
+  Unload();
+}
 
 HRESULT Form::Load() {
   if (window_) return S_OK;
