@@ -379,7 +379,7 @@ TEST_F(Behaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoads
   EXPECT_FALSE(dialog_->Loaded());
   // A file that ends in the middle of an entry: two entries read, then the failure.
   WriteDirectory(NumberedEntries(2) + "\"half\"");
-  EXPECT_TRUE(FAILED(dialog_->ShowModal()));
+  EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
   EXPECT_FALSE(dialog_->Loaded());
   EXPECT_EQ(dialog_->Lists().Entry_Count, 0);
   WriteDirectory(NumberedEntries(3));
