@@ -6,12 +6,51 @@
 
 #include "doc_template.h"
 #include "framework_res.h"
+#include "message_box.h"
 #include "resources.h"
 #include "win_app.h"
 #include "wnd.h"
 
 namespace framework {
 namespace {
+
+// The system's file dialog library, loaded at the first dialog rather than imported: importing it
+// brings several more libraries into every start-up. It comes from the system folder only, so that no
+// copy planted beside the program or in the current folder is picked up, and stays loaded for the run.
+class FileDialogLibrary {
+ public:
+  FileDialogLibrary()
+      : module_(LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)),
+        getOpenFileName_(Function<decltype(&GetOpenFileNameW)>("GetOpenFileNameW")),
+        getSaveFileName_(Function<decltype(&GetSaveFileNameW)>("GetSaveFileNameW")) {}
+  ~FileDialogLibrary() {
+    if (module_) FreeLibrary(module_);
+  }
+  FileDialogLibrary(const FileDialogLibrary&) = delete;
+  FileDialogLibrary& operator=(const FileDialogLibrary&) = delete;
+
+  bool Loaded() const { return getOpenFileName_ && getSaveFileName_; }
+  BOOL Show(OPENFILENAMEW& dialog, BOOL bOpenFileDialog) const {
+    return bOpenFileDialog ? getOpenFileName_(&dialog) : getSaveFileName_(&dialog);
+  }
+
+ private:
+  template <typename Pointer>
+  Pointer Function(const char* name) const {
+    if (!module_) return nullptr;
+    // Through the generic function type, which converts to any other without a warning.
+    return reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name)));
+  }
+
+  HMODULE module_;
+  decltype(&GetOpenFileNameW) getOpenFileName_;
+  decltype(&GetSaveFileNameW) getSaveFileName_;
+};
+
+const FileDialogLibrary& TheFileDialogLibrary() {
+  static const FileDialogLibrary library;
+  return library;
+}
 
 // Pairs of filter name and pattern, each ended by a null character, the whole ended by another.
 std::wstring Filter(CDocTemplate* pTemplate) {
@@ -30,6 +69,11 @@ std::wstring Filter(CDocTemplate* pTemplate) {
 
 BOOL PromptFileName(std::wstring& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                     CDocTemplate* pTemplate) {
+  const FileDialogLibrary& library = TheFileDialogLibrary();
+  if (!library.Loaded()) {
+    AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+    return FALSE;
+  }
   const std::wstring title = LoadResourceString(nIDSTitle);
   const std::wstring filter = Filter(pTemplate);
   std::wstring extension;
@@ -50,7 +94,7 @@ BOOL PromptFileName(std::wstring& fileName, UINT nIDSTitle, DWORD lFlags, BOOL b
   dialog.lpstrTitle = title.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = lFlags | OFN_EXPLORER;
-  const BOOL chosen = bOpenFileDialog ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+  const BOOL chosen = library.Show(dialog, bOpenFileDialog);
   if (chosen) fileName = buffer.data();
   return chosen;
 }

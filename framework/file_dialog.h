@@ -11,7 +11,8 @@ namespace framework {
 
 // Asks for a file name with the open (bOpenFileDialog) or the save dialog, titled with string nIDSTitle,
 // filtered by the template's file type and "All Files (*.*)". fileName is proposed and receives the
-// choice; returns FALSE when the user cancels.
+// choice; returns FALSE when the user cancels, and also, after the framework's "Command failed." message,
+// when the system's dialogs cannot be loaded.
 BOOL PromptFileName(std::wstring& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                     CDocTemplate* pTemplate);
 
