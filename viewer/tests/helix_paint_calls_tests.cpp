@@ -2,8 +2,11 @@
 // creation, one paint's order, the rulers, the tube, and what the Model and Rotation commands change.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "tube_reference.h"
 #include "view_under_test.h"
 
 namespace {
@@ -352,5 +355,40 @@ TEST_P(HelixRotationCommand, TurnsTheTopRingAgainstTheBottomRingByItsAngle) {
 INSTANTIATE_TEST_SUITE_P(Twists, HelixRotationCommand,
                          testing::Values(TwistCase{ID_ROTATION_90, 90}, TwistCase{ID_ROTATION_0, 0},
                                          TwistCase{ID_ROTATION_MINUS30, -30}));
+
+// Bit for bit: a twist or a product evaluated in single precision, or a normal formed in it, changes the
+// last bits of some vertices, which no tolerance on angles or lengths can see.
+class HelixTubeNumbers : public testing::TestWithParam<TwistCase> {};
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+TEST_P(HelixTubeNumbers, AreTheDoublePrecisionFormulasStoredAsFloats) {
+  HelixFrame helix;
+  ASSERT_NE(helix.m_pView, nullptr);
+  const auto strips = Tube(view_test::RecordCommand(helix, GetParam().command));
+  const auto expected = tube_reference::Tube(static_cast<float>(GetParam().degrees));
+  ASSERT_EQ(strips.size(), 16u);
+  int differing = 0;
+  for (int i = 0; i < 16; ++i) {
+    ASSERT_EQ(strips[i].vertices.size(), 24u);
+    for (int j = 0; j < 12; ++j) {
+      const Vertex& a = strips[i].vertices[2 * j];
+      const Vertex& b = strips[i].vertices[2 * j + 1];
+      const tube_reference::RingStep& step = expected[i][j];
+      for (int c = 0; c < 3; ++c) {
+        const bool same = Bits(a.position[c]) == Bits(step.a[c]) && Bits(b.position[c]) == Bits(step.b[c]) &&
+                          Bits(a.normal[c]) == Bits(step.normal[c]) && Bits(b.normal[c]) == Bits(step.normal[c]);
+        if (!same && ++differing <= 5) ADD_FAILURE() << "strip " << i << " ring " << j << " component " << c;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SevenTwists, HelixTubeNumbers,
+    testing::Values(TwistCase{ID_ROTATION_90, 90}, TwistCase{ID_ROTATION_45, 45}, TwistCase{ID_ROTATION_15, 15},
+                    TwistCase{ID_ROTATION_0, 0}, TwistCase{ID_ROTATION_MINUS5, -5},
+                    TwistCase{ID_ROTATION_MINUS15, -15}, TwistCase{ID_ROTATION_MINUS30, -30}));
 
 }  // namespace
