@@ -215,9 +215,11 @@ void CHelixView::DrawTube() {
     for (int j = 0; j <= 11; ++j) {
       const float y = static_cast<float>(j * 3.5 / 11.0);
       const float angleB = static_cast<float>(i * kTurn / 16.0 + static_cast<double>(j) * twist);
-      const float b[3] = {static_cast<float>(std::cos(angleB)), y, static_cast<float>(std::sin(angleB))};
+      const float b[3] = {static_cast<float>(std::cos(static_cast<double>(angleB))), y,
+                          static_cast<float>(std::sin(static_cast<double>(angleB)))};
       const float angleA = static_cast<float>((i + 1) * kTurn / 16.0 + static_cast<double>(j) * twist);
-      const float a[3] = {static_cast<float>(std::cos(angleA)), y, static_cast<float>(std::sin(angleA))};
+      const float a[3] = {static_cast<float>(std::cos(static_cast<double>(angleA))), y,
+                          static_cast<float>(std::sin(static_cast<double>(angleA)))};
       const float c[3] = {a[0], static_cast<float>(y + 1.0), a[2]};
       ComputeNormal(a, b, c);
       glMaterialfv(GL_FRONT, GL_DIFFUSE, nVertex++ % 2 == 0 ? kRed : kBlue);

@@ -155,9 +155,11 @@ void DrawTube() {
     for (int j = 0; j <= 11; ++j) {
       const float y = static_cast<float>(j * 3.5 / 11.0);
       const float angle_b = static_cast<float>(i * 6.283185308 / 16.0 + static_cast<double>(j) * twist);
-      const float b[3] = {static_cast<float>(std::cos(angle_b)), y, static_cast<float>(std::sin(angle_b))};
+      const float b[3] = {static_cast<float>(std::cos(static_cast<double>(angle_b))), y,
+                          static_cast<float>(std::sin(static_cast<double>(angle_b)))};
       const float angle_a = static_cast<float>((i + 1) * 6.283185308 / 16.0 + static_cast<double>(j) * twist);
-      const float a[3] = {static_cast<float>(std::cos(angle_a)), y, static_cast<float>(std::sin(angle_a))};
+      const float a[3] = {static_cast<float>(std::cos(static_cast<double>(angle_a))), y,
+                          static_cast<float>(std::sin(static_cast<double>(angle_a)))};
       const float c[3] = {a[0], static_cast<float>(y + 1.0), a[2]};
       ComputeNormal(a, b, c);
       glMaterialfv(GL_FRONT, GL_DIFFUSE, count++ % 2 == 0 ? red : blue);
