@@ -262,6 +262,10 @@ int TimePaintsInTurns(HWND frame, const std::vector<std::wstring>& args) {
                SWP_NOZORDER | SWP_NOMOVE);
   ShowWindow(frame, SW_SHOWNORMAL);
   UpdateWindow(frame);
+  if (g_scene.cx != 800 || g_scene.cy != 600) {
+    DestroyWindow(frame);
+    return 1;
+  }
   for (int i = 0; i < 20; ++i) SendMessageW(g_view, WM_PAINT, 0, 0);  // warms Mesa's code paths
   std::vector<std::vector<double>> rows;
   const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), [&] {

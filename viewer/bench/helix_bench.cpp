@@ -17,16 +17,19 @@
 
 namespace {
 
-// Sizes the frame so that the view's client area is `width` x `height`.
-void SizeView(HWND frame, HWND view, int width, int height) {
+// Sizes the frame so that the view's client area is `width` x `height`; false when it does not get there.
+bool SizeView(HWND frame, HWND view, int width, int height) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     RECT client, outer;
     GetClientRect(view, &client);
-    if (client.right == width && client.bottom == height) return;
+    if (client.right == width && client.bottom == height) return true;
     GetWindowRect(frame, &outer);
     SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left + width - client.right,
                  outer.bottom - outer.top + height - client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  RECT client;
+  GetClientRect(view, &client);
+  return client.right == width && client.bottom == height;
 }
 
 void PumpMessages() {
@@ -48,7 +51,10 @@ int wmain(int argc, wchar_t** argv) {
   if (!document || document->GetViews().empty()) return 1;
   CView* view = document->GetViews().front();
   const HWND frame = view->GetParentFrame()->m_hWnd;
-  SizeView(frame, view->m_hWnd, 800, 600);
+  if (!SizeView(frame, view->m_hWnd, 800, 600)) {
+    std::fwprintf(stderr, L"helix_bench: the view cannot be sized to 800 x 600\n");
+    return 1;
+  }
   PumpMessages();
   auto command = [frame](UINT id) { SendMessageW(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
   for (int i = 0; i < 20; ++i) command(i % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45);  // warms Mesa up
