@@ -4,6 +4,9 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 add_compile_options(-Wall -Wextra)
+# SSE2 arithmetic rounds every float and double to its own type, at any optimisation level; the x87
+# unit would carry extra precision through expressions that must be exactly single or double.
+add_compile_options(-msse2 -mfpmath=sse)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # Fully static: the binaries need no MinGW runtime DLL beside them.

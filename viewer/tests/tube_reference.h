@@ -1,6 +1,6 @@
 // The tube's vertices and normals as their formulas define them: each formula in IEEE double precision,
-// each result stored as a float. The view's own arithmetic runs on the x87, whose wider registers may
-// keep bits that double precision drops; this reference is built for SSE2 so that it keeps none.
+// each result stored as a float, written apart from the view so that a change of order or precision in the
+// view's formulas shows as a difference.
 #pragma once
 
 #include <vector>
