@@ -32,8 +32,16 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ -n "$window" ] || fail "helix showed no window within 10 s"
-# Without a window manager the keyboard focus follows the pointer.
+# Without a window manager the keyboard focus follows the pointer, and Wine gives it to the window it
+# activates; keys sent before the window holds it go elsewhere.
 xdotool mousemove --window "$window" 300 200
+focus=""
+for _ in $(seq 1 200); do
+  focus=$(xdotool getwindowfocus 2>/dev/null || true)
+  [ "$focus" = "$window" ] && break
+  sleep 0.05
+done
+[ "$focus" = "$window" ] || fail "helix's window did not take the keyboard focus within 10 s"
 
 # Counts of the last picture: "width=.. height=.. lit=.. red=.. blue=.. green=.. hash=..".
 declare -A picture
