@@ -59,7 +59,10 @@ window_picture() {
 }
 if [ "$program" = helix ]; then
   gl_shot="$root/build/gl_shot"
-  [ -x "$gl_shot" ] || g++ -std=c++20 -O2 "$root/viewer/tests/gl_shot.cpp" -o "$gl_shot" -lX11 -lXcomposite
+  gl_shot_source="$root/viewer/tests/gl_shot.cpp"
+  if [ ! -x "$gl_shot" ] || [ "$gl_shot_source" -nt "$gl_shot" ]; then
+    g++ -std=c++20 -O2 "$gl_shot_source" -o "$gl_shot" -lX11 -lXcomposite
+  fi
   # On a bare Xvfb, Wine drops the first paint, made before its off-screen surface exists; choosing
   # "Model", "TRIANGLE_STRIP" (the setting already in force) paints the same picture again.
   xdotool mousemove --window "$window" 300 200
