@@ -93,8 +93,8 @@ HRESULT Form::CreateWindowAndControls() {
   RECT outer = TwipsToPixels(settings_.client);
   AdjustWindowRectEx(&outer, frame.style, FALSE, frame.extended_style);
   if (!settings_.show_in_taskbar) {
-    hidden_owner_.reset(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                        ThisModule(), nullptr));
+    hidden_owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                                ThisModule(), nullptr));
     if (!hidden_owner_) return LastErrorOr(E_FAIL);
   }
   // WM_NCCREATE binds the window to this form.
@@ -102,9 +102,9 @@ HRESULT Form::CreateWindowAndControls() {
                                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                                 hidden_owner_.get(), nullptr, ThisModule(), this);
   if (!window) return LastErrorOr(E_FAIL);
-  font_.reset(CreateMessageFont());
+  font_.Reset(CreateMessageFont());
   for (size_t index = 0; index < controls_.size(); ++index) {
-    if (!controls_[index]->Create(window_, kFirstControlId + static_cast<int>(index), font_.get()))
+    if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get()))
       return LastErrorOr(E_FAIL);
   }
   return S_OK;
@@ -112,16 +112,16 @@ HRESULT Form::CreateWindowAndControls() {
 
 void Form::Unload() {
   EnableDisabledWindows();
-  if (window_) DestroyWindow(window_);
-  hidden_owner_.reset();
-  font_.reset();
+  window_.Destroy();
+  hidden_owner_.Destroy();
+  font_.Reset();
   if (holds_class_) ReleaseFormClass();
   holds_class_ = false;
 }
 
 HRESULT Form::Show() {
   if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
-  ShowWindow(window_, SW_SHOW);
+  ShowWindow(window_.get(), SW_SHOW);
   return S_OK;
 }
 
@@ -131,7 +131,7 @@ HRESULT Form::ShowModal() {
   HWND previously_active = GetActiveWindow();
   DisableOtherWindows();
   modal_ = true;
-  ShowWindow(window_, SW_SHOW);
+  ShowWindow(window_.get(), SW_SHOW);
   RunModalLoop();
   modal_ = false;
   EnableDisabledWindows();
@@ -152,7 +152,7 @@ void Form::RunModalLoop() {
       PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
-    if (IsEnterOrEsc(message) || !IsDialogMessageW(window_, &message)) {
+    if (IsEnterOrEsc(message) || !IsDialogMessageW(window_.get(), &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
@@ -163,21 +163,21 @@ void Form::Hide() {
   if (!window_) return;
   // The caller's windows come back before the form goes, so one of them takes the activation.
   if (modal_) EnableDisabledWindows();
-  ShowWindow(window_, SW_HIDE);
+  ShowWindow(window_.get(), SW_HIDE);
   // A hide inside a message sent from another thread or process does not make GetMessage return.
-  PostMessageW(window_, WM_NULL, 0, 0);
+  PostMessageW(window_.get(), WM_NULL, 0, 0);
 }
 
 int Form::ShowMessage(const std::wstring& text, UINT buttons) {
   // As the system does for its own dialogs: end any mouse tracking first, so that a scroll bar's
   // arrow does not go on repeating under the box.
-  if (window_) SendMessageW(window_, WM_CANCELMODE, 0, 0);
-  return MessageBoxW(window_, text.c_str(), settings_.application_title.c_str(), buttons);
+  if (window_) SendMessageW(window_.get(), WM_CANCELMODE, 0, 0);
+  return MessageBoxW(window_.get(), text.c_str(), settings_.application_title.c_str(), buttons);
 }
 
 BOOL CALLBACK Form::CollectIfEnabled(HWND window, LPARAM self) {
   auto* form = reinterpret_cast<Form*>(self);
-  if (window != form->window_ && window != form->hidden_owner_.get() && IsWindowEnabled(window))
+  if (window != form->window_.get() && window != form->hidden_owner_.get() && IsWindowEnabled(window))
     form->disabled_for_modal_.push_back(window);
   return TRUE;
 }
@@ -197,18 +197,18 @@ void Form::EnableDisabledWindows() {
 void Form::Activated(bool active) {
   if (!active) {
     HWND focus = GetFocus();
-    if (focus && IsChild(window_, focus)) focus_ = focus;
+    if (focus && IsChild(window_.get(), focus)) focus_ = focus;
     return;
   }
   HWND target = focus_ && IsWindow(focus_) && IsWindowEnabled(focus_) ? focus_ : nullptr;
-  if (!target) target = GetNextDlgTabItem(window_, nullptr, FALSE);
-  SetFocus(target ? target : window_);
+  if (!target) target = GetNextDlgTabItem(window_.get(), nullptr, FALSE);
+  SetFocus(target ? target : window_.get());
 }
 
 LRESULT CALLBACK Form::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   if (message == WM_NCCREATE) {
     auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    form->window_ = window;
+    form->window_ = UniqueWindow(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -216,7 +216,7 @@ LRESULT CALLBACK Form::Procedure(HWND window, UINT message, WPARAM wparam, LPARA
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     for (Control* control : form->controls_) control->Forget();
-    form->window_ = nullptr;
+    form->window_.Forget();
     form->focus_ = nullptr;
     return DefWindowProcW(window, message, wparam, lparam);
   }
@@ -246,13 +246,13 @@ LRESULT Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // A control tracking the mouse (a scroll bar repeating its arrow) ends as if the button were
       // released; otherwise its repeat timer keeps stepping under a message box.
       HWND capture = GetCapture();
-      if (capture && IsChild(window_, capture)) SendMessageW(capture, WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
-      if (GetCapture() == capture && capture && IsChild(window_, capture)) ReleaseCapture();
+      if (capture && IsChild(window_.get(), capture)) SendMessageW(capture, WM_LBUTTONUP, 0, MAKELPARAM(-1, -1));
+      if (GetCapture() == capture && capture && IsChild(window_.get(), capture)) ReleaseCapture();
       break;
     }
     default: break;
   }
-  return DefWindowProcW(window_, message, wparam, lparam);
+  return DefWindowProcW(window_.get(), message, wparam, lparam);
 }
 
 }  // namespace forms

@@ -5,12 +5,13 @@
 #include <windows.h>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "control.h"
+#include "gdi_object.h"
 #include "twips.h"
+#include "unique_window.h"
 
 namespace forms {
 
@@ -39,7 +40,7 @@ class Form {
   // Makes the window and its controls and runs the load event, once. A failed load destroys what it
   // made and returns the failure; the next call loads afresh.
   HRESULT Load();
-  bool Loaded() const { return window_ != nullptr; }
+  bool Loaded() const { return static_cast<bool>(window_); }
 
   HRESULT Show();
   // Loads if needed, then shows the form on the calling thread with every other enabled top-level
@@ -47,9 +48,9 @@ class Form {
   // enabled again. Fails without showing when the form is already visible.
   HRESULT ShowModal();
   void Hide();
-  bool Visible() const { return window_ && IsWindowVisible(window_); }
+  bool Visible() const { return window_ && IsWindowVisible(window_.get()); }
 
-  HWND hwnd() const { return window_; }
+  HWND hwnd() const { return window_.get(); }
 
   // A message box owned by the form, titled with the application's title; returns the answer (IDOK...).
   int ShowMessage(const std::wstring& text, UINT buttons);
@@ -74,22 +75,13 @@ class Form {
   void EnableDisabledWindows();
   void RunModalLoop();
 
-  struct DestroyWindowDeleter {
-    void operator()(HWND window) const { DestroyWindow(window); }
-  };
-  struct DeleteFontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-  };
-  using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, DestroyWindowDeleter>;
-  using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteFontDeleter>;
-
   FormSettings settings_;
   std::vector<Control*> controls_;
-  // Not owned: the window is destroyed through Unload, and the slot is cleared when it goes.
-  HWND window_ = nullptr;
+  // Set by WM_NCCREATE and given up at WM_NCDESTROY, so it names the window only while it exists.
+  UniqueWindow window_;
   // A hidden owner keeps a form out of the task bar.
-  OwnedWindow hidden_owner_;
-  OwnedFont font_;
+  UniqueWindow hidden_owner_;
+  GdiObject<HFONT> font_;
   HWND focus_ = nullptr;
   bool holds_class_ = false;
   bool modal_ = false;

@@ -1,13 +1,13 @@
 #include "twips.h"
 
+#include "screen_dc.h"
+
 namespace forms {
 namespace {
 
 int ScreenPixelsPerInch(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dots = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dots;
+  const ScreenDc screen;
+  return GetDeviceCaps(screen.get(), axis);
 }
 
 constexpr int kTwipsPerInch = 1440;
