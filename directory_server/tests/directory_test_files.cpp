@@ -1,13 +1,22 @@
 #include "directory_test_files.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "unique_handle.h"
 
 namespace directory_test {
 namespace {
 
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
+bool TakesNewFiles(const std::wstring& folder) {
+  const std::wstring probe = folder + L"probe";
+  UniqueHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  if (!file) return false;
+  file.Close();
+  DeleteFileW(probe.c_str());
+  return true;
+}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   DWORD written = 0;
@@ -34,11 +43,11 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
 }
 
 void SetSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File", REG_SZ, path.c_str(),
+  RegSetKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, REG_SZ, path.c_str(),
                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
-void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File"); }
+void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue); }
 
 std::wstring TemporaryFolder() {
   wchar_t folder[MAX_PATH + 1];
@@ -95,6 +104,15 @@ void RemoveTree(const std::wstring& folder) {
     }
   }
   RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring SealedFolder() {
+  const char* variable = std::getenv("DIRECTORY_SEALED_FOLDER");
+  if (!variable) return {};
+  std::wstring folder(variable, variable + std::strlen(variable));
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  folder += L"\\";
+  return TakesNewFiles(folder) ? std::wstring() : folder;
 }
 
 }  // namespace directory_test
