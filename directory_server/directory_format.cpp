@@ -23,9 +23,15 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
 std::string_view TakeLine(std::string_view& text) {
   const size_t end = std::min(text.find_first_of("\r\n"), text.size());
   const std::string_view line = text.substr(0, end);
-  const bool crlf = text.substr(end, 2) == "\r\n";
+  const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
   text.remove_prefix(std::min(text.size(), end + (crlf ? 2 : 1)));
   return line;
+}
+
+size_t CountQuotes(std::string_view line) {
+  size_t quotes = 0;
+  for (size_t at = line.find(kQuote); at != std::string_view::npos; at = line.find(kQuote, at + 1)) ++quotes;
+  return quotes;
 }
 
 // Spaces and tabs, and at most one quote, which would be stray.
@@ -148,7 +154,7 @@ bool EntryReader::MoveToNextLine() {
   spoiled_ = false;
   if (rest_.empty()) return false;
   const std::string_view line = TakeLine(rest_);
-  const size_t quotes = static_cast<size_t>(std::count(line.begin(), line.end(), kQuote));
+  const size_t quotes = CountQuotes(line);
   spoiled_ = quotes % 2 == 1;
   if (spoiled_) {
     repaired_ = WithoutStrayQuote(line, quotes);

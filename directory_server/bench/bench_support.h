@@ -15,8 +15,8 @@ namespace bench {
 inline std::optional<std::wstring> StoredSetting() {
   wchar_t value[4096];
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
-      ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   return std::wstring(value);

@@ -381,6 +381,8 @@ TEST_F(Behaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoads
   DeleteFileW(path_.c_str());
   EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(dialog_->Loaded());
+  // What a caller needs to say why: the path the load used.
+  EXPECT_EQ(dialog_->DirectoryPath(), path_);
   // A file that ends in the middle of an entry: two entries read, then the failure.
   WriteDirectory(NumberedEntries(2) + "\"half\"");
   EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));

@@ -9,7 +9,8 @@ namespace {
 std::optional<std::wstring> ReadSetting() {
   wchar_t value[MAX_PATH * 2];
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS)
     return std::nullopt;
   return std::wstring(value);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -21,7 +21,7 @@ const HRESULT kSharingViolation = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr int kSaves = 3;
 
-// A file of names in the ANSI code page 1252 and in UTF-8 with its mark.
+// `text` as a saved file holds it, in code page 1252, which the cases outside ASCII are written for.
 std::string Ansi(const std::wstring& text) {
   std::string bytes(text.size() * 2, '\0');
   bytes.resize(WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
@@ -123,6 +123,10 @@ class HostileTest : public testing::TestWithParam<HostileCase> {
         break;
       case Place::kDevice:
         path_ = c.device;
+        if (path_ == kPipe) {
+          pipe_.emplace(kPipe);
+          ASSERT_TRUE(pipe_->listening());
+        }
         break;
     }
     SetSetting(path_ + c.setting_tail);
@@ -145,13 +149,15 @@ class HostileTest : public testing::TestWithParam<HostileCase> {
   std::wstring folder_;
   std::wstring path_;
   UniqueHandle holder_;
+  std::optional<PipeServer> pipe_;
   std::vector<std::wstring> copies_before_;
 };
 
 TEST_P(HostileTest, LoadsAndSavesWithoutLosingOrLeavingAnything) {
   const HostileCase& c = GetParam();
-  const PipeServer pipe(kPipe);
-  ASSERT_TRUE(pipe.listening());
+  if (std::any_of(c.file.begin(), c.file.end(), [](char byte) { return byte & 0x80; })) {
+    ASSERT_EQ(GetACP(), 1252u) << "the cases outside ASCII are written for code page 1252";
+  }
   DirectoryLists lists;
   EXPECT_EQ(Load_Directory(lists), c.load);
   EXPECT_EQ(Held(lists), c.entries);
@@ -165,7 +171,8 @@ TEST_P(HostileTest, LoadsAndSavesWithoutLosingOrLeavingAnything) {
   holder_.Close();
   const std::string expected = c.save == S_OK ? SavedLines(WithNewEntries(c.entries, kSaves)) : c.file;
   EXPECT_EQ(ReadBytes(path_), expected);
-  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{c.place == Place::kOwnFolder ? c.file_name : L"phone.dat"});
+  const std::wstring file_name = c.place == Place::kOwnFolder ? c.file_name : L"phone.dat";
+  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{file_name});
 }
 
 const Entries kTwo = {{L"Ann", L"1"}, {L"Bob", L"2"}};
@@ -186,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                     .file = "\"Ann,555\r\n\"Bob\",\"2\"\r\n",
                     .entries = {{L"Ann", L"555"}, {L"Bob", L"2"}}},
         HostileCase{.label = "Utf8WithItsMark",
-                    .file = std::string(kUtf8Mark) + "\"Zo\xC3\xAB M\xC3\xBCller\",\"\xE2\x82\xAC 5\"\r\n\"Bob\",\"2\"\r\n",
+                    .file = std::string(kUtf8Mark) +
+                            "\"Zo\xC3\xAB M\xC3\xBCller\",\"\xE2\x82\xAC 5\"\r\n\"Bob\",\"2\"\r\n",
                     .entries = {{L"Zo\u00EB M\u00FCller", L"\u20AC 5"}, {L"Bob", L"2"}}},
         HostileCase{.label = "Utf8BeyondTheCodePageIsNamedAndKept",
                     .file = std::string(kUtf8Mark) + "\"Ann\",\"1\"\r\n\"\xCE\xA9mega\",\"2\"\r\n",
