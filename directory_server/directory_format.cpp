@@ -19,19 +19,18 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
   return text;
 }
 
-// Splits the first line off `text`, without its line end, and consumes the line end.
-std::string_view TakeLine(std::string_view& text) {
-  const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-  const std::string_view line = text.substr(0, end);
-  const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
-  text.remove_prefix(std::min(text.size(), end + (crlf ? 2 : 1)));
+// Splits the first line off `text`, without its line end, consumes the line end and counts the line's
+// quotes, in one pass.
+std::string_view TakeLine(std::string_view& text, size_t& quotes) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin;
+  quotes = 0;
+  for (; at != end && *at != '\r' && *at != '\n'; ++at) quotes += *at == kQuote;
+  const std::string_view line(begin, static_cast<size_t>(at - begin));
+  const bool crlf = end - at >= 2 && at[0] == '\r' && at[1] == '\n';
+  text.remove_prefix(std::min(text.size(), line.size() + (crlf ? 2 : 1)));
   return line;
-}
-
-size_t CountQuotes(std::string_view line) {
-  size_t quotes = 0;
-  for (size_t at = line.find(kQuote); at != std::string_view::npos; at = line.find(kQuote, at + 1)) ++quotes;
-  return quotes;
 }
 
 // Spaces and tabs, and at most one quote, which would be stray.
@@ -89,7 +88,9 @@ ReadResult EntryReader::Next(std::string& name, std::string& number) {
 
 // Only blank lines remain, where a line of one quote and blanks is blank too.
 bool EntryReader::AtEnd() const {
-  if (!std::all_of(line_.begin(), line_.end(), IsSpace)) return false;
+  for (char c : line_) {
+    if (!IsSpace(c)) return false;
+  }
   bool quote_on_line = false;
   for (char c : rest_) {
     if (IsLineEnd(c)) {
@@ -153,8 +154,8 @@ bool EntryReader::MoveToNextLine() {
   line_ = {};
   spoiled_ = false;
   if (rest_.empty()) return false;
-  const std::string_view line = TakeLine(rest_);
-  const size_t quotes = CountQuotes(line);
+  size_t quotes = 0;
+  const std::string_view line = TakeLine(rest_, quotes);
   spoiled_ = quotes % 2 == 1;
   if (spoiled_) {
     repaired_ = WithoutStrayQuote(line, quotes);
