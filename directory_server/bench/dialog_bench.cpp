@@ -17,6 +17,7 @@
 #include "directory_dialog.h"
 #include "bench_support.h"
 #include "directory_file.h"
+#include "unique_window.h"
 
 namespace {
 
@@ -53,10 +54,9 @@ class ShowingStopper {
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"DialogBenchStopper";
     RegisterClassW(&window_class);
-    window_ = CreateWindowW(L"DialogBenchStopper", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            window_class.hInstance, this);
+    window_ = UniqueWindow(CreateWindowW(L"DialogBenchStopper", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         window_class.hInstance, this));
   }
-  ~ShowingStopper() { DestroyWindow(window_); }
   ShowingStopper(const ShowingStopper&) = delete;
   ShowingStopper& operator=(const ShowingStopper&) = delete;
 
@@ -65,7 +65,7 @@ class ShowingStopper {
   double TimeShowing(Form1& dialog, double start) {
     dialog_ = &dialog;
     painted_ = -1;
-    PostMessageW(window_, WM_APP, 0, 0);
+    PostMessageW(window_.get(), WM_APP, 0, 0);
     if (FAILED(dialog.ShowModal())) return -1;
     return painted_ < 0 ? -1 : painted_ - start;
   }
@@ -88,7 +88,7 @@ class ShowingStopper {
     return DefWindowProcW(window, message, wparam, lparam);
   }
 
-  HWND window_ = nullptr;
+  UniqueWindow window_;
   Form1* dialog_ = nullptr;
   double painted_ = -1;
 };
@@ -96,15 +96,13 @@ class ShowingStopper {
 // The floor under any showing: a plain top-level window of the dialog's size, shown and painted.
 double TimeBareWindow() {
   const double start = Now();
-  HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, L"STATIC", L"Telephone Book",
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 70, 70, 375, 190, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  const UniqueWindow window(CreateWindowExW(WS_EX_DLGMODALFRAME, L"STATIC", L"Telephone Book",
+                                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 70, 70, 375, 190, nullptr,
+                                            nullptr, GetModuleHandleW(nullptr), nullptr));
   if (!window) return -1;
-  ShowWindow(window, SW_SHOW);
-  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const double painted = Now() - start;
-  DestroyWindow(window);
-  return painted;
+  ShowWindow(window.get(), SW_SHOW);
+  RedrawWindow(window.get(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return Now() - start;
 }
 
 double TimeLoad() {

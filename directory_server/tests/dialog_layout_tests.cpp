@@ -2,15 +2,14 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "screen_dc.h"
 
 namespace dialog_test {
 namespace {
 
 int Dpi(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dots = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dots;
+  const ScreenDc screen;
+  return GetDeviceCaps(screen.get(), axis);
 }
 
 RECT Expected(int left, int top, int width, int height) {

@@ -7,6 +7,8 @@
 
 #include "gui_driver.h"
 #include "probe_form.h"
+#include "screen_dc.h"
+#include "unique_window.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
@@ -16,24 +18,22 @@ using test_support::GuiThread;
 namespace {
 
 int DotsPerInch(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dots = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dots;
+  const ScreenDc screen;
+  return GetDeviceCaps(screen.get(), axis);
 }
 int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
 int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
 
 // A plain top-level window of the test's thread, to watch what a modal showing does to it.
 struct PlainWindow {
-  HWND hwnd;
+  UniqueWindow window;
   PlainWindow(bool visible, bool enabled)
-      : hwnd(CreateWindowW(L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                           nullptr)) {
-    if (visible) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    EnableWindow(hwnd, enabled);
+      : window(CreateWindowW(L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr)) {
+    if (visible) ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+    EnableWindow(hwnd(), enabled);
   }
-  ~PlainWindow() { DestroyWindow(hwnd); }
+  HWND hwnd() const { return window.get(); }
 };
 
 class FormTest : public testing::Test {
@@ -94,9 +94,9 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
   DriveModal(form, [&] {
     WaitVisible(form);
     ASSERT_TRUE(gui_.Run([&] {
-      EXPECT_FALSE(IsWindowEnabled(shown.hwnd));
-      EXPECT_FALSE(IsWindowEnabled(hidden.hwnd));
-      EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
+      EXPECT_FALSE(IsWindowEnabled(shown.hwnd()));
+      EXPECT_FALSE(IsWindowEnabled(hidden.hwnd()));
+      EXPECT_FALSE(IsWindowEnabled(disabled.hwnd()));
       EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
     }));
     ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
@@ -106,9 +106,9 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
   EXPECT_EQ(click_thread, GetCurrentThreadId());
   EXPECT_FALSE(form.Visible());
   EXPECT_TRUE(form.Loaded());
-  EXPECT_TRUE(IsWindowEnabled(shown.hwnd));
-  EXPECT_TRUE(IsWindowEnabled(hidden.hwnd));
-  EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
+  EXPECT_TRUE(IsWindowEnabled(shown.hwnd()));
+  EXPECT_TRUE(IsWindowEnabled(hidden.hwnd()));
+  EXPECT_FALSE(IsWindowEnabled(disabled.hwnd()));
 }
 
 TEST_F(FormTest, HideInsideAMessageSentFromAnotherThreadEndsTheModalShowing) {

@@ -1,11 +1,14 @@
 // Each owner releases what it holds exactly once, hands it over on a move and takes nothing it was not given.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bstr.h"
 #include "com_ptr.h"
 #include "gdi_object.h"
 #include "registry_key.h"
 #include "screen_dc.h"
+#include "unique_find.h"
 #include "unique_handle.h"
 #include "unique_window.h"
 
@@ -55,6 +58,26 @@ TEST(UniqueHandle, MoveAssignmentClosesWhatItHeld) {
   target = UniqueHandle(new_event);
   EXPECT_FALSE(IsOpenHandle(old_event));
   EXPECT_TRUE(IsOpenHandle(new_event));
+}
+
+TEST(UniqueFind, ClosesTheSearchOnceAndHandsItOverOnMove) {
+  wchar_t folder[MAX_PATH + 1];
+  ASSERT_NE(GetTempPathW(MAX_PATH + 1, folder), 0u);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  {
+    UniqueFind first(search);
+    UniqueFind second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second.get(), search);
+    // The temporary folder holds at least "." and "..".
+    EXPECT_TRUE(FindNextFileW(search, &found));
+  }
+  SetLastError(0);
+  EXPECT_FALSE(FindNextFileW(search, &found));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(UniqueFind(INVALID_HANDLE_VALUE));
 }
 
 TEST(RegistryKey, ClosesOnceAndReceiveClosesTheOldKey) {
