@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com_ptr.h"
+#include "lent_description.h"
 #include "registry_key.h"
 #include "roster_private.h"
 
@@ -38,11 +39,15 @@ HRESULT DeleteTree(const std::wstring& path) {
   return status == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(status);
 }
 
+std::wstring TypeLibraryVersionKey() {
+  return L"TypeLib\\" + Text(kLibrary.library_id) + L"\\" + std::to_wstring(kLibrary.major_version) + L"." +
+         std::to_wstring(kLibrary.minor_version);
+}
+
 bool TypeLibraryRegistered() {
-  const std::wstring path = L"TypeLib\\" + Text(kLibrary.library_id) + L"\\" +
-                            std::to_wstring(kLibrary.major_version) + L"." + std::to_wstring(kLibrary.minor_version);
   RegistryKey key;
-  return RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+  return RegOpenKeyExW(HKEY_CLASSES_ROOT, TypeLibraryVersionKey().c_str(), 0, KEY_READ, key.Receive()) ==
+         ERROR_SUCCESS;
 }
 
 HRESULT RegisterTypeLibrary(const std::wstring& path) {
@@ -51,7 +56,15 @@ HRESULT RegisterTypeLibrary(const std::wstring& path) {
   const HRESULT loaded = LoadTypeLibEx(resource.c_str(), REGKIND_NONE, library.Receive());
   if (FAILED(loaded)) return loaded;
   std::wstring registered_path = path;
-  return RegisterTypeLib(library.get(), registered_path.data(), nullptr);
+  const HRESULT registered = RegisterTypeLib(library.get(), registered_path.data(), nullptr);
+  if (FAILED(registered)) return registered;
+  // Some versions of the platform record the loader's own "came from a file" flag with the library's
+  // flags; the library itself has none.
+  LibAttr attributes;
+  const HRESULT described = library->GetLibAttr(attributes.Receive(library.get()));
+  if (FAILED(described)) return described;
+  const WORD flags = attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE;
+  return SetDefaultValue(TypeLibraryVersionKey() + L"\\FLAGS", std::to_wstring(flags));
 }
 
 }  // namespace
