@@ -44,6 +44,11 @@ std::wstring TypeLibraryVersionKey() {
          std::to_wstring(kLibrary.minor_version);
 }
 
+// The platform's marshaler of automation interfaces finds a library under the neutral locale only, so
+// the path stands there as well as under the library's own locale; without it no call could reach a
+// Roster from another apartment.
+std::wstring NeutralLocaleKey() { return TypeLibraryVersionKey() + L"\\0"; }
+
 bool TypeLibraryRegistered() {
   RegistryKey key;
   return RegOpenKeyExW(HKEY_CLASSES_ROOT, TypeLibraryVersionKey().c_str(), 0, KEY_READ, key.Receive()) ==
@@ -64,7 +69,9 @@ HRESULT RegisterTypeLibrary(const std::wstring& path) {
   const HRESULT described = library->GetLibAttr(attributes.Receive(library.get()));
   if (FAILED(described)) return described;
   const WORD flags = attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE;
-  return SetDefaultValue(TypeLibraryVersionKey() + L"\\FLAGS", std::to_wstring(flags));
+  const HRESULT flagged = SetDefaultValue(TypeLibraryVersionKey() + L"\\FLAGS", std::to_wstring(flags));
+  if (FAILED(flagged)) return flagged;
+  return SetDefaultValue(NeutralLocaleKey() + L"\\win32", path);
 }
 
 }  // namespace
@@ -86,8 +93,10 @@ HRESULT RegisterServer() {
 }
 
 HRESULT UnregisterServer() {
-  HRESULT result = S_OK;
-  if (TypeLibraryRegistered()) {
+  // The neutral locale's entry goes first: the platform keeps a library's version key while it holds
+  // other locales.
+  HRESULT result = DeleteTree(NeutralLocaleKey());
+  if (SUCCEEDED(result) && TypeLibraryRegistered()) {
     result = UnRegisterTypeLib(kLibrary.library_id, kLibrary.major_version, kLibrary.minor_version, kLibrary.locale,
                                SYS_WIN32);
   }

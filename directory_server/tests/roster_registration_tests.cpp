@@ -69,6 +69,8 @@ std::vector<Entry> RegisteredEntries() {
       {kClassKey + L"\\ProgID", nullptr, Is(L"RosterLib.Roster"), "the programmatic identifier"},
       {kLibraryKey + L"\\1.0", nullptr, Is(L"Roster Server"), "the library's description"},
       {kLibraryKey + L"\\1.0\\409\\win32", nullptr, is_path, "the library's full path"},
+      // Where the marshaler between apartments looks for the library.
+      {kLibraryKey + L"\\1.0\\0\\win32", nullptr, is_path, "the library's full path"},
       {kLibraryKey + L"\\1.0\\FLAGS", nullptr, Is(L"0"), "no flags"},
       {kInterfaceKey, nullptr, Is(L"_Roster"), "the interface's name"},
       {kInterfaceKey + L"\\ProxyStubClsid32", nullptr, Is(kAutomationMarshaler), "the automation marshaler"},
