@@ -254,8 +254,8 @@ class RosterTest : public testing::Test {
       test_support::PressKeys({VK_BACK});
       const std::wstring& text = box == dialog.name_box() ? name : number;
       test_support::TypeText(text);
-      ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::WindowText(box) == text; }))
-          << "typed " << Narrow(text) << ", box holds " << Narrow(test_support::WindowText(box));
+      ASSERT_TRUE(test_support::WaitUntil([&] { return DialogWindow::TextOf(box) == text; }))
+          << "typed " << Narrow(text) << ", box holds " << Narrow(DialogWindow::TextOf(box));
       if (box == dialog.name_box()) test_support::PressKeys({VK_TAB});
     }
   }
@@ -291,7 +291,7 @@ TEST_P(GetEntry, AcceptReturnsExactlyMinusOneWithTheNameAndNumberOnView) {
     EXPECT_EQ(dialog.Now(), Browsing(0, 10));
     BrowseTo(dialog, 3);
     EXPECT_EQ(dialog.Now(), Browsing(3, 10));
-    EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
   });
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_EQ(outcome.flag, -1) << "True is -1, never 1";
@@ -306,7 +306,7 @@ TEST_P(GetEntry, CancelReturnsZeroAndLeavesTheCallersStringsAsTheyWereNullOnesIn
   Bstr earlier_name;
   Bstr earlier_number;
   Call(GetParam(), roster.get(), earlier_name, earlier_number,
-       [](const DialogWindow& dialog) { EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept())); });
+       [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
   ASSERT_EQ(earlier_name.view(), NameOf(0));
 
   Bstr nam(L"kept as it was");
@@ -314,7 +314,7 @@ TEST_P(GetEntry, CancelReturnsZeroAndLeavesTheCallersStringsAsTheyWereNullOnesIn
   Bstr num;
   const Outcome outcome = Call(GetParam(), roster.get(), nam, num, [](const DialogWindow& dialog) {
     ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
-    EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.cancel()));
+    EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
   });
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_EQ(outcome.flag, 0);
@@ -379,11 +379,10 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
       first_window = dialog.hwnd();
       BrowseTo(dialog, 2);
       TypeEntry(dialog, added_name, added_number);
-      PostMessageW(dialog.add(), BM_CLICK, 0, 0);
+      ASSERT_TRUE(DialogWindow::Press(dialog.add()));
       // The new entry is stored at the end, saved, and on view.
-      ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindowEnabled(dialog.add()); }));
       EXPECT_EQ(dialog.Now(), (DialogView{added_name, added_number, false, 10, 10}));
-      EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+      EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
     });
     ASSERT_EQ(outcome.result, S_OK);
     EXPECT_EQ(nam.view(), added_name);
@@ -402,7 +401,7 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
         << "open at the entry the first call left on view, with the entry it added";
     PostMessageW(dialog.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), reinterpret_cast<LPARAM>(dialog.scroll_bar()));
     ASSERT_TRUE(test_support::WaitUntil([&] { return dialog.Now() == Browsing(9, 11); })) << dialog.Now();
-    EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
   });
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_EQ(outcome.flag, -1);
@@ -462,7 +461,7 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
     Bstr num;
     Call(kWays[0], roster.get(), nam, num, [](const DialogWindow& dialog) {
       ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
-      EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+      EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
     });
     ASSERT_EQ(nam.view(), NameOf(1));
   }
@@ -477,7 +476,7 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
   Bstr num;
   Call(kWays[0], roster.get(), nam, num, [](const DialogWindow& dialog) {
     EXPECT_EQ(dialog.Now(), (DialogView{L"Fresh", L"555-0199", false, 0, 0}));
-    EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
   });
   EXPECT_EQ(nam.view(), L"Fresh");
 }
@@ -682,7 +681,7 @@ TEST_F(RosterTest, AReentrantCallFailsWithItsOwnReasonAndTheFirstCallGoesOn) {
       EXPECT_EQ(inner_num.get(), nullptr);
       EXPECT_TRUE(dialog.Visible()) << "the first showing goes on";
     }
-    EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
   });
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_EQ(nam.view(), NameOf(0));
@@ -709,7 +708,7 @@ TEST_F(RosterTest, ReleasingTheObjectDuringTheShowingKeepsTheLibraryUntilTheCall
                           EXPECT_NE(LoadedRoster(), nullptr);
                           EXPECT_TRUE(dialog.Visible());
                           ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
-                          EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+                          EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
                         }));
   EXPECT_EQ(result, S_OK);
   EXPECT_EQ(flag, -1);
@@ -756,7 +755,7 @@ TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsTh
       [&](const DialogWindow& dialog) {
         dialog_thread = GetWindowThreadProcessId(dialog.hwnd(), nullptr);
         ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
-        EXPECT_TRUE(dialog.PressAndAwaitHiding(dialog.accept()));
+        EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
       });
   EXPECT_TRUE(shown);
   EXPECT_TRUE(through_proxy);

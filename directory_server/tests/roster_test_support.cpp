@@ -14,6 +14,8 @@ namespace {
 
 constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
 constexpr wchar_t kDialogTitle[] = L"Telephone Book";
+// How long a message sent to the dialog may take to be handled.
+constexpr UINT kSendLimit = static_cast<UINT>(test_support::kDefaultWait.count());
 
 std::optional<std::wstring> ReadSetting() {
   wchar_t value[MAX_PATH * 2];
@@ -123,18 +125,27 @@ DialogView DialogWindow::Now() const {
   bar.cbSize = sizeof bar;
   bar.fMask = SIF_RANGE | SIF_POS;
   GetScrollInfo(scroll_bar_, SB_CTL, &bar);
-  return {test_support::WindowText(name_), test_support::WindowText(number_), IsWindowEnabled(add_) != FALSE,
-          bar.nPos, bar.nMax};
+  return {TextOf(name_), TextOf(number_), IsWindowEnabled(add_) != FALSE, bar.nPos, bar.nMax};
 }
 
-bool DialogWindow::PressAndAwaitHiding(HWND button) const {
-  PostMessageW(button, BM_CLICK, 0, 0);
-  return test_support::WaitUntil([&] { return !Visible(); });
+bool DialogWindow::Press(HWND button) {
+  DWORD_PTR answer = 0;
+  return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, kSendLimit, &answer) != 0;
 }
 
 bool DialogWindow::ScrollDownTo(const std::wstring& name) const {
   PostMessageW(window_, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(scroll_bar_));
-  return test_support::WaitUntil([&] { return test_support::WindowText(name_) == name; });
+  return test_support::WaitUntil([&] { return TextOf(name_) == name; });
+}
+
+std::wstring DialogWindow::TextOf(HWND box) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendLimit, &length)) return L"<no answer>";
+  std::vector<wchar_t> text(length + 1);
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, kSendLimit,
+                      &copied);
+  return std::wstring(text.data(), copied);
 }
 
 }  // namespace roster_test

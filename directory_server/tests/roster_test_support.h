@@ -97,10 +97,15 @@ class DialogWindow {
   DialogView Now() const;
   bool Visible() const { return window_ && IsWindowVisible(window_); }
 
-  // Posts BM_CLICK to a button and waits, bounded, until the dialog has hidden itself.
-  bool PressAndAwaitHiding(HWND button) const;
+  // Sends BM_CLICK to one of the buttons and returns once its click has been handled, within a bound:
+  // after Accept or Cancel the showing has ended. (The same dialog may be on view again at once, shown
+  // by the caller's next GetEntry.)
+  static bool Press(HWND button);
   // Moves the scroll bar one entry down, as its arrow does, and waits until the boxes show `name`.
   bool ScrollDownTo(const std::wstring& name) const;
+  // The text of a box, asked of the box itself: for a window of another process the system's copy of
+  // its text is not the box's.
+  static std::wstring TextOf(HWND box);
 
  private:
   explicit DialogWindow(HWND window);
