@@ -34,6 +34,7 @@ enum Step : int {
   kAccepted,
   kLoaded,
   kUnloadedAfterFree,
+  kWindowLeft,
   kRewritten,
   kCreatedAgain,
   kReadAfresh,
@@ -44,6 +45,21 @@ enum Step : int {
 };
 
 bool RosterLoaded() { return GetModuleHandleW(L"roster.dll") != nullptr; }
+
+BOOL CALLBACK NoteDialogWindow(HWND window, LPARAM found) {
+  wchar_t title[32] = L"";
+  GetWindowTextW(window, title, 32);
+  if (std::wstring_view(title) != L"Telephone Book") return TRUE;
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+// A window of the library's left behind on this thread would run freed code at its next message.
+bool DialogWindowLeft() {
+  bool found = false;
+  EnumThreadWindows(GetCurrentThreadId(), NoteDialogWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 ComPtr<_Roster> NewRoster() {
   ComPtr<_Roster> roster;
@@ -78,6 +94,7 @@ int FreeUnusedThenCallAgain(const std::wstring& path) {
   }
   CoFreeUnusedLibraries();
   if (RosterLoaded()) return kUnloadedAfterFree;
+  if (DialogWindowLeft()) return kWindowLeft;
   if (!Rewrite(path, "\"Fresh\",\"555-0199\"\r\n")) return kRewritten;
   ComPtr<_Roster> roster = NewRoster();
   std::wstring name;

@@ -184,6 +184,7 @@ struct Way {
   Outcome (*call)(IUnknown* object, Bstr& nam, Bstr& num);
   bool late_bound;
 };
+void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
 const Way kWays[] = {
     {"FunctionTable", &CallThroughTable, false},
     {"NamedArguments", &CallByName, true},
@@ -202,6 +203,7 @@ class RosterTest : public testing::Test {
     // With every object of the test released, the library lets itself go, hidden dialog and all.
     CoFreeUnusedLibraries();
     EXPECT_EQ(LoadedRoster(), nullptr) << "roster.dll stays loaded: an object, a factory or a lock is left";
+    EXPECT_FALSE(roster_test::DialogWindowOnThread(GetCurrentThreadId())) << "a window outlives the library's code";
     setting_.reset();
     directory_test::RemoveTree(path_);
     DeleteFileW(path_.c_str());
@@ -468,7 +470,7 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
   auto* can_unload = RosterExport<HRESULT STDAPICALLTYPE()>("DllCanUnloadNow");
   ASSERT_NE(can_unload, nullptr);
   EXPECT_EQ(can_unload(), S_OK);
-  EXPECT_FALSE(DialogWindow::Find()) << "no window of the dialog is left";
+  EXPECT_FALSE(roster_test::DialogWindowOnThread(GetCurrentThreadId())) << "no window of the dialog is left";
 
   WriteDirectory("\"Fresh\",\"555-0199\"\r\n");
   ComPtr<IUnknown> roster = NewRoster();

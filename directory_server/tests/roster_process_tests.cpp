@@ -59,6 +59,7 @@ struct Ending {
   const wchar_t* arguments;
   int showings;
 };
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 class ClientEnding : public RosterProcessTest, public testing::WithParamInterface<Ending> {};
 

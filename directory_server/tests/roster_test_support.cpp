@@ -89,6 +89,22 @@ std::ostream& operator<<(std::ostream& out, const DialogView& view) {
              << view.add_enabled << ", value " << view.value << ", max " << view.max << "}";
 }
 
+namespace {
+
+BOOL CALLBACK NoteDialogWindow(HWND window, LPARAM found) {
+  if (test_support::WindowText(window) != kDialogTitle) return TRUE;
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+}  // namespace
+
+bool DialogWindowOnThread(DWORD thread_id) {
+  bool found = false;
+  EnumThreadWindows(thread_id, NoteDialogWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 DialogWindow::DialogWindow(HWND window) : window_(window) {
   // The controls in their creation order: the two labels, the two boxes, the three buttons, the bar.
   std::vector<HWND> boxes;

@@ -77,6 +77,9 @@ struct DialogView {
 };
 std::ostream& operator<<(std::ostream& out, const DialogView& view);
 
+// Whether a window of the Telephone Book, shown or hidden, belongs to the thread.
+bool DialogWindowOnThread(DWORD thread_id);
+
 class DialogWindow {
  public:
   DialogWindow() = default;
