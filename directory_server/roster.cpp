@@ -205,13 +205,21 @@ class Roster final : public _Roster, public ISupportErrorInfo {
   }
 
   // _Roster
-  HRESULT STDMETHODCALLTYPE GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) override;
+  HRESULT STDMETHODCALLTYPE GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) override {
+    try {
+      return ShowAndHandBack(nam, num, result);
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+  }
 
  private:
+  HRESULT ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result);
+
   LONG references_ = 1;
 };
 
-HRESULT STDMETHODCALLTYPE Roster::GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
+HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
   if (!nam || !num || !result) return Fail(E_POINTER, kNullPointer);
   *result = VARIANT_FALSE;
   // A caller may let go of this object from a handler that runs while the dialog is up; until the call

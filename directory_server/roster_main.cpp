@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include <array>
+#include <new>
 
 #include "com_ptr.h"
 #include "library_dialog.h"
@@ -37,9 +38,11 @@ HRESULT LoadTypeLibrary(int resource, ComPtr<ITypeLib>& library) {
   return LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive());
 }
 
+ComPtr<ITypeInfo>& Cached(TypeInfoOf which) { return g_type_infos[static_cast<size_t>(which)]; }
+
 // The dispatch view of a dual interface, and through it the interface view.
-HRESULT LoadBothViews(int resource, const IID& interface_id, ComPtr<ITypeInfo>& dispatch,
-                      ComPtr<ITypeInfo>& interface_view_out) {
+HRESULT LoadBothViews(int resource, const IID& interface_id, ComPtr<ITypeInfo>& dispatch_place,
+                      ComPtr<ITypeInfo>& interface_place) {
   ComPtr<ITypeLib> library;
   HRESULT result = LoadTypeLibrary(resource, library);
   if (FAILED(result)) return result;
@@ -52,9 +55,18 @@ HRESULT LoadBothViews(int resource, const IID& interface_id, ComPtr<ITypeInfo>& 
   ComPtr<ITypeInfo> interface_view;
   result = dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
   if (FAILED(result)) return result;
-  dispatch = std::move(dispatch_view);
-  interface_view_out = std::move(interface_view);
+  dispatch_place = std::move(dispatch_view);
+  interface_place = std::move(interface_view);
   return S_OK;
+}
+
+HRESULT LoadTypeInfo(TypeInfoOf which) {
+  if (which == TypeInfoOf::kRosterDispatch || which == TypeInfoOf::kRosterInterface) {
+    return LoadBothViews(IDR_PUBLIC_TYPE_LIBRARY, IID__Roster, Cached(TypeInfoOf::kRosterDispatch),
+                         Cached(TypeInfoOf::kRosterInterface));
+  }
+  return LoadBothViews(IDR_PRIVATE_TYPE_LIBRARY, DialogInterfaceId(), Cached(TypeInfoOf::kForm1Dispatch),
+                       Cached(TypeInfoOf::kForm1Interface));
 }
 
 void ReleaseTypeInfos() {
@@ -115,16 +127,16 @@ std::wstring ModulePath() {
 HRESULT GetTypeInfo(TypeInfoOf which, ITypeInfo** info) {
   if (!info) return E_POINTER;
   *info = nullptr;
-  const size_t index = static_cast<size_t>(which);
-  if (index >= kViews) return E_INVALIDARG;
-  if (!g_type_infos[index]) {
-    const bool roster = which == TypeInfoOf::kRosterDispatch || which == TypeInfoOf::kRosterInterface;
-    const HRESULT loaded =
-        roster ? LoadBothViews(IDR_PUBLIC_TYPE_LIBRARY, IID__Roster, g_type_infos[0], g_type_infos[1])
-               : LoadBothViews(IDR_PRIVATE_TYPE_LIBRARY, DialogInterfaceId(), g_type_infos[2], g_type_infos[3]);
-    if (FAILED(loaded)) return loaded;
+  if (static_cast<size_t>(which) >= kViews) return E_INVALIDARG;
+  try {
+    if (!Cached(which)) {
+      const HRESULT loaded = LoadTypeInfo(which);
+      if (FAILED(loaded)) return loaded;
+    }
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  *info = g_type_infos[index].get();
+  *info = Cached(which).get();
   (*info)->AddRef();
   return S_OK;
 }
@@ -164,6 +176,18 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
   return S_OK;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return RegisterServer(); }
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+  try {
+    return RegisterServer();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
 
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() { return UnregisterServer(); }
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+  try {
+    return UnregisterServer();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}

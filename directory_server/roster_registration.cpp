@@ -78,7 +78,7 @@ HRESULT RegisterTypeLibrary(const std::wstring& path) {
 
 HRESULT RegisterServer() {
   const std::wstring path = ModulePath();
-  if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
+  if (path.empty()) return GetLastError() ? HRESULT_FROM_WIN32(GetLastError()) : E_FAIL;
   const std::wstring prog_id = ProgId();
   const std::wstring class_id = Text(kLibrary.class_id);
   HRESULT result = SetDefaultValue(prog_id, kLibrary.class_name);

@@ -190,6 +190,8 @@ const Way kWays[] = {
     {"NamedArguments", &CallByName, true},
     {"ScriptReferences", &CallAsScript, true},
 };
+const Way& kThroughTable = kWays[0];
+const Way& kByName = kWays[1];
 
 // --- The fixture ---
 
@@ -250,7 +252,7 @@ class RosterTest : public testing::Test {
   static void TypeEntry(const DialogWindow& dialog, const std::wstring& name, const std::wstring& number) {
     ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
     for (HWND box : {dialog.name_box(), dialog.number_box()}) {
-      ASSERT_TRUE(test_support::WaitUntil([&] { return GetFocus() == box || IsFocused(box); })) << "focus";
+      ASSERT_TRUE(test_support::WaitUntil([&] { return IsFocused(box); })) << "the box has no focus";
       test_support::PressKeys({VK_END});
       test_support::PressKeys({VK_SHIFT, VK_HOME});
       test_support::PressKeys({VK_BACK});
@@ -377,7 +379,7 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
     ComPtr<IUnknown> first = NewRoster();
     Bstr nam;
     Bstr num;
-    const Outcome outcome = Call(kWays[0], first.get(), nam, num, [&](const DialogWindow& dialog) {
+    const Outcome outcome = Call(kThroughTable, first.get(), nam, num, [&](const DialogWindow& dialog) {
       first_window = dialog.hwnd();
       BrowseTo(dialog, 2);
       TypeEntry(dialog, added_name, added_number);
@@ -397,7 +399,7 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
   ComPtr<IUnknown> second = NewRoster();
   Bstr nam;
   Bstr num;
-  const Outcome outcome = Call(kWays[1], second.get(), nam, num, [&](const DialogWindow& dialog) {
+  const Outcome outcome = Call(kByName, second.get(), nam, num, [&](const DialogWindow& dialog) {
     EXPECT_EQ(dialog.hwnd(), first_window) << "the same dialog";
     EXPECT_EQ(dialog.Now(), (DialogView{added_name, added_number, false, 10, 10}))
         << "open at the entry the first call left on view, with the entry it added";
@@ -461,7 +463,7 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
     ComPtr<IUnknown> roster = NewRoster();
     Bstr nam;
     Bstr num;
-    Call(kWays[0], roster.get(), nam, num, [](const DialogWindow& dialog) {
+    Call(kThroughTable, roster.get(), nam, num, [](const DialogWindow& dialog) {
       ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
       EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
     });
@@ -476,7 +478,7 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
   ComPtr<IUnknown> roster = NewRoster();
   Bstr nam;
   Bstr num;
-  Call(kWays[0], roster.get(), nam, num, [](const DialogWindow& dialog) {
+  Call(kThroughTable, roster.get(), nam, num, [](const DialogWindow& dialog) {
     EXPECT_EQ(dialog.Now(), (DialogView{L"Fresh", L"555-0199", false, 0, 0}));
     EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
   });
@@ -669,7 +671,7 @@ TEST_F(RosterTest, AReentrantCallFailsWithItsOwnReasonAndTheFirstCallGoesOn) {
   ComPtr<IUnknown> second = NewRoster();
   Bstr nam;
   Bstr num;
-  const Outcome outcome = Call(kWays[0], first.get(), nam, num, [&](const DialogWindow& dialog) {
+  const Outcome outcome = Call(kThroughTable, first.get(), nam, num, [&](const DialogWindow& dialog) {
     for (const Way& way : kWays) {
       SCOPED_TRACE(way.name);
       Bstr inner_nam(L"inner");
