@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts a program under Wine: helix (the default) or demo.
+# Installs what is missing, builds, and starts a program under Wine: helix (the default), demo, or script
+# (a small VBScript client of roster.dll, which is registered in the run's prefix first).
 # Without a display it runs on a private Xvfb, saves a screenshot of the first picture and exits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,8 +10,10 @@ program=${1:-helix}
 case "$program" in
   helix) exe="$root/build/viewer/helix.exe"; caption="helix" ;;
   demo)  exe="$root/build/dialer_demo/demo.exe"; caption="Form1" ;;
-  *) echo "usage: $0 [helix|demo]" >&2; exit 2 ;;
+  script) exe="$root/build/directory_server/roster.dll"; caption="Telephone Book" ;;
+  *) echo "usage: $0 [helix|demo|script]" >&2; exit 2 ;;
 esac
+command=(wine "$exe")
 
 "$root/tools/setup.sh"
 # shellcheck source=tools/wine_session.sh
@@ -28,13 +31,26 @@ trap 'stop_wineserver; stop_display' EXIT
 ensure_display
 ensure_prefix "$root/build/wineprefix-run"
 
+# The script client needs roster.dll registered and a directory file; the setting points at one in the
+# build tree, made with a few entries the first time.
+prepare_script_client() {
+  [ "$program" = script ] || return 0
+  local directory="$root/build/run-phone.dat"
+  [ -f "$directory" ] || printf '"Ada Lovelace","555-0101"\r\n"Alan Turing","555-0102"\r\n' >"$directory"
+  wine regsvr32 /s "$(winepath -w "$exe")" </dev/null
+  wine reg add 'HKCU\Software\RosterLib\Database' /v File /d "$(winepath -w "$directory")" /f </dev/null >/dev/null
+  command=(wine cscript //nologo "$(winepath -w "$root/tools/get_entry.vbs")")
+}
+
 if [ -n "$had_display" ]; then
-  wine "$exe"
+  prepare_script_client
+  "${command[@]}"
   exit $?
 fi
 
 start_wineserver
-wine "$exe" </dev/null >/dev/null 2>&1 &
+prepare_script_client
+"${command[@]}" </dev/null >/dev/null 2>&1 &
 
 # Bounded waits: first for the window, then for its first picture.
 window=""
