@@ -1,12 +1,16 @@
 // Each owner releases what it holds exactly once, hands it over on a move and takes nothing it was not given.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "bstr.h"
+#include "com_apartment.h"
 #include "com_ptr.h"
 #include "gdi_object.h"
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_handle.h"
+#include "unique_module.h"
 #include "unique_window.h"
 
 namespace {
@@ -138,6 +142,54 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   Bstr taken;
   taken.Reset(handed);
   EXPECT_EQ(taken.view(), copy.view());
+}
+
+TEST(Bstr, InOutLetsACalleeFreeTheStringAndStoreAnother) {
+  Bstr held(L"passed in");
+  BSTR* place = held.InOut();
+  SysFreeString(*place);
+  *place = SysAllocString(L"handed back");
+  EXPECT_EQ(held.view(), L"handed back");
+  Bstr none;
+  EXPECT_EQ(*none.InOut(), nullptr);
+}
+
+TEST(UniqueModule, FreesTheLibraryOnceAndHandsItOverOnMove) {
+  // A library that nothing else in this process loads.
+  constexpr wchar_t kLibrary[] = L"tapi32.dll";
+  ASSERT_EQ(GetModuleHandleW(kLibrary), nullptr);
+  {
+    UniqueModule first(LoadLibraryExW(kLibrary, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    ASSERT_TRUE(first);
+    UniqueModule second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(GetModuleHandleW(kLibrary), second.get());
+  }
+  EXPECT_EQ(GetModuleHandleW(kLibrary), nullptr);
+}
+
+TEST(ComApartment, LeavesTheApartmentItJoinedAndOnlyThat) {
+  // On a thread of its own, so the test's main thread stays as it was.
+  std::thread([] {
+    {
+      ComApartment outer;
+      ASSERT_EQ(outer.result(), S_OK);
+      {
+        ComApartment inner;
+        EXPECT_EQ(inner.result(), S_FALSE);
+        ComApartment other_model(COINIT_MULTITHREADED);
+        EXPECT_EQ(other_model.result(), RPC_E_CHANGED_MODE);
+      }
+      // Still a member: joining again only counts once more.
+      const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      EXPECT_EQ(again, S_FALSE);
+      CoUninitialize();
+    }
+    // Left for good: a new join is a first one.
+    const HRESULT fresh = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(fresh, S_OK);
+    if (SUCCEEDED(fresh)) CoUninitialize();
+  }).join();
 }
 
 TEST(GdiObject, DeletesOnceOnReset) {
