@@ -8,7 +8,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Libraries loaded by name come from the program's own folder and the system's, never from the
   // current folder, where anyone could have put a file of the same name.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-  const ComApartment apartment;
+  const ComApartment apartment(COINIT_APARTMENTTHREADED);
   if (FAILED(apartment.result())) {
     MessageBoxW(nullptr, L"The component support of the system cannot be started.", L"demo", MB_OK | MB_ICONERROR);
     return 1;

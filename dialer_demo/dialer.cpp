@@ -1,5 +1,7 @@
 #include "dialer.h"
 
+#include <type_traits>
+
 namespace {
 
 HRESULT LastError() {
@@ -11,13 +13,12 @@ HRESULT LastError() {
 
 HRESULT Dialer::Bind(DialPhoneRoutine& routine) {
   if (!routine_) {
-    UniqueModule library(
-        LoadLibraryExW(L"ringer.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
+    LoadedLibrary library(L"ringer.dll", LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!library) return LastError();
-    const FARPROC found = GetProcAddress(library.get(), "DialPhone");
+    const auto found = library.Export<std::remove_pointer_t<DialPhoneRoutine>>("DialPhone");
     if (!found) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
     library_ = std::move(library);
-    routine_ = reinterpret_cast<DialPhoneRoutine>(reinterpret_cast<void*>(found));
+    routine_ = found;
   }
   routine = routine_;
   return S_OK;

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "unique_module.h"
+#include "loaded_library.h"
 
 class Dialer {
  public:
@@ -15,6 +15,6 @@ class Dialer {
   HRESULT Bind(DialPhoneRoutine& routine);
 
  private:
-  UniqueModule library_;
+  LoadedLibrary library_;
   DialPhoneRoutine routine_ = nullptr;
 };

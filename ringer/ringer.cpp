@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "unique_module.h"
+#include "loaded_library.h"
 
 namespace {
 
-using MakeCallRequest = LONG(WINAPI*)(LPCSTR destination, LPCSTR application, LPCSTR called_party,
-                                      LPCSTR comment);
+using MakeCallRequest = LONG WINAPI(LPCSTR destination, LPCSTR application, LPCSTR called_party, LPCSTR comment);
 
 std::wstring FromAnsi(LPCSTR text) {
   if (!text || !*text) return {};
@@ -46,10 +45,8 @@ extern "C" SHORT WINAPI DialPhone(LPSTR name, LPSTR number) {
   LPCSTR destination = number ? number : "";
   // Only the system's own copy of the telephony library is used; the library may also be missing
   // altogether, which is a failed call, not a failed load of this one.
-  UniqueModule telephony(LoadLibraryExW(L"tapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  const auto make_call = telephony ? reinterpret_cast<MakeCallRequest>(
-                                         reinterpret_cast<void*>(GetProcAddress(telephony.get(), "tapiRequestMakeCall")))
-                                   : nullptr;
+  const LoadedLibrary telephony(L"tapi32.dll", LOAD_LIBRARY_SEARCH_SYSTEM32);
+  MakeCallRequest* make_call = telephony.Export<MakeCallRequest>("tapiRequestMakeCall");
   const LONG result = make_call ? make_call(destination, nullptr, party, nullptr) : TAPIERR_REQUESTFAILED;
   if (result != 0) TellCallNotPlaced(party, destination, result, make_call != nullptr);
   return static_cast<SHORT>(result);

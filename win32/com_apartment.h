@@ -1,5 +1,5 @@
-// ComApartment: the calling thread's membership of a COM apartment, left exactly once when the
-// owner goes, and only if joining it succeeded.
+// ComApartment: the calling thread's membership of a COM apartment, from CoInitializeEx to the one
+// matching CoUninitialize.
 #pragma once
 
 #include <windows.h>
@@ -7,16 +7,20 @@
 
 class ComApartment {
  public:
-  explicit ComApartment(DWORD model = COINIT_APARTMENTTHREADED) : result_(CoInitializeEx(nullptr, model)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
+  // COINIT_APARTMENTTHREADED or COINIT_MULTITHREADED.
+  explicit ComApartment(DWORD model) : joined_(CoInitializeEx(nullptr, model)) {}
+  ~ComApartment() { Leave(); }
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
 
-  // S_OK, S_FALSE when the thread was already in this apartment, or the failure.
-  HRESULT result() const { return result_; }
+  // S_OK, S_FALSE (the thread was in this apartment already) or the failure; only a success is undone.
+  HRESULT result() const { return joined_; }
+  // Leaves ahead of the owner's end, where the moment of CoUninitialize matters.
+  void Leave() {
+    if (SUCCEEDED(joined_)) CoUninitialize();
+    joined_ = E_FAIL;
+  }
 
  private:
-  HRESULT result_;
+  HRESULT joined_;
 };

@@ -101,7 +101,7 @@ TEST_F(DemoResources, TheIdentityResourceOfForm1IsItsLengthAndItsStoredBytes) {
 
 TEST_F(DemoResources, ThePrivateTypeLibraryHoldsOnlyTheMemberlessDualForm1) {
   EXPECT_TRUE(ResourceBytes(module_, L"TYPELIB", MAKEINTRESOURCEW(1)).empty()) << "only number 2 is carried";
-  ComApartment apartment;
+  ComApartment apartment(COINIT_APARTMENTTHREADED);
   ComPtr<ITypeLib> library;
   ASSERT_EQ(LoadTypeLibEx((DemoPath() + L"\\2").c_str(), REGKIND_NONE, library.Receive()), S_OK);
 

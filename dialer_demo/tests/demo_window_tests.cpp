@@ -208,7 +208,7 @@ class DemoWindow : public testing::Test {
   RingerRecord Record() const { return ReadRingerRecord(record_); }
   static bool RingerLoaded() { return GetModuleHandleW(L"ringer.dll") != nullptr; }
 
-  ComApartment apartment_;
+  ComApartment apartment_{COINIT_APARTMENTTHREADED};
   RosterLog log_;
   TestRosterFactory factory_{log_};
   DWORD cookie_ = 0;

@@ -14,7 +14,7 @@
 #include "gui_driver.h"
 #include "process_windows.h"
 #include "registry_key.h"
-#include "unique_module.h"
+#include "loaded_library.h"
 #include "wait.h"
 
 namespace {
@@ -118,12 +118,12 @@ TEST(RingerExports, OneRoutineNamedDialPhoneWithoutDecoration) {
 class RingerCall : public testing::Test {
  protected:
   void SetUp() override {
-    ringer_ = UniqueModule(LoadLibraryExW(RingerPath().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    ringer_ = LoadedLibrary(RingerPath().c_str(), LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_TRUE(ringer_);
-    dial_ = reinterpret_cast<void*>(GetProcAddress(ringer_.get(), "DialPhone"));
+    dial_ = reinterpret_cast<void*>(ringer_.Export<SHORT WINAPI(LPSTR, LPSTR)>("DialPhone"));
     ASSERT_NE(dial_, nullptr);
   }
-  UniqueModule ringer_;
+  LoadedLibrary ringer_;
   void* dial_ = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_handle.h"
-#include "unique_module.h"
+#include "loaded_library.h"
 #include "unique_window.h"
 
 namespace {
@@ -154,14 +154,16 @@ TEST(Bstr, InOutLetsACalleeFreeTheStringAndStoreAnother) {
   EXPECT_EQ(*none.InOut(), nullptr);
 }
 
-TEST(UniqueModule, FreesTheLibraryOnceAndHandsItOverOnMove) {
+TEST(LoadedLibrary, FreesTheLibraryOnceAndHandsItOverOnMove) {
   // A library that nothing else in this process loads.
   constexpr wchar_t kLibrary[] = L"tapi32.dll";
   ASSERT_EQ(GetModuleHandleW(kLibrary), nullptr);
   {
-    UniqueModule first(LoadLibraryExW(kLibrary, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    LoadedLibrary first(kLibrary, LOAD_LIBRARY_SEARCH_SYSTEM32);
     ASSERT_TRUE(first);
-    UniqueModule second(std::move(first));
+    EXPECT_NE(first.Export<LONG WINAPI(LPCSTR, LPCSTR, LPCSTR, LPCSTR)>("tapiRequestMakeCall"), nullptr);
+    EXPECT_EQ(first.Export<void()>("NoSuchRoutine"), nullptr);
+    LoadedLibrary second(std::move(first));
     EXPECT_FALSE(first);
     EXPECT_EQ(GetModuleHandleW(kLibrary), second.get());
   }
@@ -172,10 +174,10 @@ TEST(ComApartment, LeavesTheApartmentItJoinedAndOnlyThat) {
   // On a thread of its own, so the test's main thread stays as it was.
   std::thread([] {
     {
-      ComApartment outer;
+      ComApartment outer(COINIT_APARTMENTTHREADED);
       ASSERT_EQ(outer.result(), S_OK);
       {
-        ComApartment inner;
+        ComApartment inner(COINIT_APARTMENTTHREADED);
         EXPECT_EQ(inner.result(), S_FALSE);
         ComApartment other_model(COINIT_MULTITHREADED);
         EXPECT_EQ(other_model.result(), RPC_E_CHANGED_MODE);
