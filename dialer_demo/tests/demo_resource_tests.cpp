@@ -6,6 +6,8 @@
 #include <oleauto.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,24 @@ namespace {
 // {440C9216-559B-11CF-A7B2-444553540000}
 constexpr GUID kForm1 = {0x440C9216, 0x559B, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
-std::wstring DemoPath() {
-  wchar_t path[MAX_PATH] = L"";
-  GetEnvironmentVariableW(L"DEMO_EXE", path, MAX_PATH);
-  return path;
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[MAX_PATH] = L"";
+  GetEnvironmentVariableW(name, value, MAX_PATH);
+  return value;
+}
+
+std::wstring DemoPath() { return Environment(L"DEMO_EXE"); }
+
+std::vector<BYTE> FileBytes(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+template <typename Value>
+Value At(const std::vector<BYTE>& bytes, size_t offset) {
+  Value value{};
+  if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
 }
 
 std::vector<BYTE> ResourceBytes(HMODULE module, LPCWSTR type, LPCWSTR name) {
@@ -86,6 +102,31 @@ TEST_F(DemoResources, TheVersionBlockDescribesTheApplicationWithoutSelfRegistrat
   EXPECT_GT(wcslen(company), 0u) << "the maker's name";
   EXPECT_EQ(query(L"\\StringFileInfo\\040904B0\\OLESelfRegister", length), nullptr)
       << "a program does not announce self-registration";
+}
+
+// An .ico file and an icon group describe each image in the same 14 leading bytes; the file then
+// gives the image's offset, the group its resource number.
+TEST_F(DemoResources, IconGroup1IsTheSharedTelephoneIconImageForImage) {
+  const std::vector<BYTE> file = FileBytes(Environment(L"TELEPHONE_ICON"));
+  const std::vector<BYTE> group = ResourceBytes(module_, RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+  ASSERT_GE(file.size(), 6u);
+  ASSERT_GE(group.size(), 6u);
+  const WORD images = At<WORD>(file, 4);
+  EXPECT_EQ(images, 3) << "32 x 32 in two and in sixteen colours, 16 x 16 in sixteen";
+  ASSERT_EQ(std::vector<BYTE>(group.begin(), group.begin() + 6), std::vector<BYTE>(file.begin(), file.begin() + 6));
+  ASSERT_EQ(group.size(), 6u + 14u * images);
+  for (WORD image = 0; image < images; ++image) {
+    SCOPED_TRACE(testing::Message() << "image " << image);
+    const size_t in_file = 6 + 16 * image;
+    const size_t in_group = 6 + 14 * image;
+    EXPECT_EQ(std::vector<BYTE>(group.begin() + in_group, group.begin() + in_group + 12),
+              std::vector<BYTE>(file.begin() + in_file, file.begin() + in_file + 12));
+    const DWORD size = At<DWORD>(file, in_file + 8);
+    const DWORD offset = At<DWORD>(file, in_file + 12);
+    ASSERT_LE(offset + size, file.size());
+    EXPECT_EQ(ResourceBytes(module_, RT_ICON, MAKEINTRESOURCEW(At<WORD>(group, in_group + 12))),
+              std::vector<BYTE>(file.begin() + offset, file.begin() + offset + size));
+  }
 }
 
 TEST_F(DemoResources, TheIdentityResourceOfForm1IsItsLengthAndItsStoredBytes) {
