@@ -28,6 +28,13 @@ trap 'stop_wineserver; stop_display' EXIT
 ensure_display
 ensure_prefix "$root/build/wineprefix-run"
 
+if [ "$program" = demo ]; then
+  # shellcheck source=tools/run_demo.sh
+  . "$root/tools/run_demo.sh"
+  run_demo
+  exit $?
+fi
+
 if [ -n "$had_display" ]; then
   wine "$exe"
   exit $?
