@@ -33,6 +33,11 @@ class Bstr {
     SysFreeString(value_);
     value_ = value;
   }
+  // The place for an API to put a new string; whatever was held before is freed first.
+  BSTR* Receive() {
+    Reset();
+    return &value_;
+  }
   // Hands the string to a caller who will free it.
   BSTR Release() { return std::exchange(value_, nullptr); }
   // The place of the held string, for an in/out parameter whose callee frees it and stores another.

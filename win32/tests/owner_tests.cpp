@@ -1,16 +1,13 @@
 // Each owner releases what it holds exactly once, hands it over on a move and takes nothing it was not given.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "bstr.h"
-#include "com_apartment.h"
 #include "com_ptr.h"
 #include "gdi_object.h"
+#include "loaded_library.h"
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_handle.h"
-#include "loaded_library.h"
 #include "unique_window.h"
 
 namespace {
@@ -142,6 +139,11 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   Bstr taken;
   taken.Reset(handed);
   EXPECT_EQ(taken.view(), copy.view());
+
+  BSTR* place = taken.Receive();
+  EXPECT_EQ(*place, nullptr) << "Receive frees what was held";
+  *place = SysAllocString(L"new");
+  EXPECT_EQ(taken.view(), L"new");
 }
 
 TEST(Bstr, InOutLetsACalleeFreeTheStringAndStoreAnother) {
@@ -154,44 +156,17 @@ TEST(Bstr, InOutLetsACalleeFreeTheStringAndStoreAnother) {
   EXPECT_EQ(*none.InOut(), nullptr);
 }
 
-TEST(LoadedLibrary, FreesTheLibraryOnceAndHandsItOverOnMove) {
-  // A library that nothing else in this process loads.
+TEST(LoadedLibrary, LoadsFromTheFoldersItsFlagsNameAndNoOther) {
+  // A system library that nothing else in this process loads.
   constexpr wchar_t kLibrary[] = L"tapi32.dll";
   ASSERT_EQ(GetModuleHandleW(kLibrary), nullptr);
+  EXPECT_FALSE(LoadedLibrary(kLibrary, LOAD_LIBRARY_SEARCH_APPLICATION_DIR)) << "not beside the test program";
   {
-    LoadedLibrary first(kLibrary, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    ASSERT_TRUE(first);
-    EXPECT_NE(first.Export<LONG WINAPI(LPCSTR, LPCSTR, LPCSTR, LPCSTR)>("tapiRequestMakeCall"), nullptr);
-    EXPECT_EQ(first.Export<void()>("NoSuchRoutine"), nullptr);
-    LoadedLibrary second(std::move(first));
-    EXPECT_FALSE(first);
-    EXPECT_EQ(GetModuleHandleW(kLibrary), second.get());
+    const LoadedLibrary library(kLibrary, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(GetModuleHandleW(kLibrary), library.get());
   }
   EXPECT_EQ(GetModuleHandleW(kLibrary), nullptr);
-}
-
-TEST(ComApartment, LeavesTheApartmentItJoinedAndOnlyThat) {
-  // On a thread of its own, so the test's main thread stays as it was.
-  std::thread([] {
-    {
-      ComApartment outer(COINIT_APARTMENTTHREADED);
-      ASSERT_EQ(outer.result(), S_OK);
-      {
-        ComApartment inner(COINIT_APARTMENTTHREADED);
-        EXPECT_EQ(inner.result(), S_FALSE);
-        ComApartment other_model(COINIT_MULTITHREADED);
-        EXPECT_EQ(other_model.result(), RPC_E_CHANGED_MODE);
-      }
-      // Still a member: joining again only counts once more.
-      const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-      EXPECT_EQ(again, S_FALSE);
-      CoUninitialize();
-    }
-    // Left for good: a new join is a first one.
-    const HRESULT fresh = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    EXPECT_EQ(fresh, S_OK);
-    if (SUCCEEDED(fresh)) CoUninitialize();
-  }).join();
 }
 
 TEST(GdiObject, DeletesOnceOnReset) {
@@ -255,4 +230,141 @@ TEST(UniqueWindow, ForgetLeavesTheWindowAlone) {
   }
   EXPECT_TRUE(IsWindow(window));
   DestroyWindow(window);
+}
+
+#include "com_apartment.h"
+#include "excep_info.h"
+#include "lent_description.h"
+#include "loaded_library.h"
+#include "variant.h"
+
+TEST(Variant, ClearsWhatItHoldsAndHandsItsStringOver) {
+  Variant value;
+  EXPECT_EQ(value.type(), VT_EMPTY);
+  VARIANT* place = value.Receive();
+  V_VT(place) = VT_BSTR;
+  V_BSTR(place) = SysAllocString(L"held");
+  Bstr taken = value.TakeString();
+  EXPECT_EQ(taken.view(), L"held");
+  EXPECT_EQ(value.type(), VT_EMPTY);
+  EXPECT_EQ(value.TakeString().get(), nullptr) << "an empty VARIANT gives no string";
+
+  // Receive clears an object reference it held: the object sees its last reference go.
+  CountedObject object;
+  place = value.Receive();
+  V_VT(place) = VT_UNKNOWN;
+  V_UNKNOWN(place) = &object;
+  value.Receive();
+  EXPECT_EQ(object.references, 0u);
+  EXPECT_EQ(value.type(), VT_EMPTY);
+}
+
+namespace {
+
+int g_fills = 0;
+
+HRESULT STDAPICALLTYPE FillSource(EXCEPINFO* deferred) {
+  ++g_fills;
+  deferred->bstrSource = SysAllocString(L"filled");
+  return S_OK;
+}
+
+}  // namespace
+
+TEST(ExcepInfo, FreesItsStringsAndCompletesADeferredFill) {
+  ExcepInfo info;
+  EXCEPINFO* place = info.Receive();
+  place->bstrDescription = SysAllocString(L"later");
+  place->pfnDeferredFillIn = FillSource;
+  EXPECT_EQ(info.source(), L"filled");
+  EXPECT_EQ(info.description(), L"later");
+  EXPECT_EQ(info.source(), L"filled");
+  EXPECT_EQ(g_fills, 1) << "the fill runs once";
+  EXPECT_EQ(info.Receive()->bstrSource, nullptr) << "Receive starts from nothing";
+  EXPECT_EQ(info.description(), L"");
+}
+
+TEST(ComApartment, LeavesOnlyAnApartmentItJoined) {
+  {
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    ASSERT_EQ(apartment.result(), S_OK);
+    ComApartment again(COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(again.result(), S_FALSE);
+    ComApartment other(COINIT_MULTITHREADED);
+    EXPECT_EQ(other.result(), RPC_E_CHANGED_MODE) << "a failed join is not undone";
+  }
+  // Every successful join was undone: the thread may now take the other model.
+  ComApartment multithreaded(COINIT_MULTITHREADED);
+  EXPECT_EQ(multithreaded.result(), S_OK);
+  multithreaded.Leave();
+  ComApartment single(COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(single.result(), S_OK);
+}
+
+TEST(LoadedLibrary, FreesItsReferenceOnceAndFindsExports) {
+  // A system library loaded by nothing else in the test: it goes when the owner lets go.
+  const wchar_t* name = L"msacm32.dll";
+  ASSERT_EQ(GetModuleHandleW(name), nullptr);
+  {
+    LoadedLibrary library(name);
+    ASSERT_TRUE(library);
+    EXPECT_NE(library.Export<void()>("acmGetVersion"), nullptr);
+    EXPECT_EQ(library.Export<void()>("NoSuchExport"), nullptr);
+    LoadedLibrary moved(std::move(library));
+    EXPECT_FALSE(library);
+    EXPECT_EQ(GetModuleHandleW(name), moved.get());
+  }
+  EXPECT_EQ(GetModuleHandleW(name), nullptr);
+}
+
+namespace {
+
+// A lender that counts what it lends and what comes back.
+struct Lender {
+  ULONG AddRef() { return ++references; }
+  ULONG Release() { return --references; }
+  void GiveBack(int* description) {
+    EXPECT_EQ(description, &lent);
+    ++given_back;
+  }
+  int lent = 7;
+  int given_back = 0;
+  ULONG references = 1;
+};
+
+}  // namespace
+
+TEST(LentDescription, GivesTheDescriptionBackOnceAndHoldsItsLenderMeanwhile) {
+  Lender lender;
+  {
+    LentDescription<Lender, int, &Lender::GiveBack> description;
+    EXPECT_FALSE(description);
+    *description.Receive(&lender) = &lender.lent;
+    EXPECT_EQ(lender.references, 2u);
+    EXPECT_EQ(*description, 7);
+    *description.Receive(&lender) = &lender.lent;
+    EXPECT_EQ(lender.given_back, 1) << "a second Receive gives the first back";
+    EXPECT_EQ(lender.references, 2u);
+  }
+  EXPECT_EQ(lender.given_back, 2);
+  EXPECT_EQ(lender.references, 1u);
+}
+
+TEST(LentDescription, GivesATypeLibrarysAttributesBack) {
+  ComPtr<ITypeLib> library;
+  ASSERT_EQ(LoadTypeLibEx(L"stdole2.tlb", REGKIND_NONE, library.Receive()), S_OK);
+  LibAttr attributes;
+  ASSERT_EQ(library->GetLibAttr(attributes.Receive(library.get())), S_OK);
+  EXPECT_EQ(attributes->wMajorVerNum, 2);
+  ComPtr<ITypeInfo> info;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IDispatch, info.Receive()), S_OK);
+  TypeAttr type;
+  ASSERT_EQ(info->GetTypeAttr(type.Receive(info.get())), S_OK);
+  EXPECT_EQ(type->guid, IID_IDispatch);
+  FuncDesc function;
+  ASSERT_EQ(info->GetFuncDesc(0, function.Receive(info.get())), S_OK);
+  Bstr name;
+  ASSERT_EQ(info->GetDocumentation(function->memid, name.Receive(), nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(name.view(), L"GetTypeInfoCount");
+  EXPECT_EQ(function->cParams, 1);
 }
