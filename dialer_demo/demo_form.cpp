@@ -10,7 +10,7 @@
 
 namespace {
 
-// The text the system has for `code`, without its line end; empty when it has none.
+// The text the system has for `code`, without its line end.
 std::wstring SystemMessage(HRESULT code) {
   wchar_t* text = nullptr;
   const DWORD length =
@@ -20,7 +20,10 @@ std::wstring SystemMessage(HRESULT code) {
   LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
-  return message;
+  if (!message.empty()) return message;
+  // Not every system has a text for the failure a missing registration gives.
+  if (code == REGDB_E_CLASSNOTREG) return L"Class not registered.";
+  return L"Unknown error.";
 }
 
 // The description of the error object the failing call left on this thread, if it left one.
@@ -92,7 +95,6 @@ std::wstring Form1::Describe(const ClickFailure& failure) {
   swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(failure.code));
   std::wstring text = L"The call was not placed. " + failure.step + L"\n\n";
   if (!failure.description.empty()) text += failure.description + L"\n";
-  const std::wstring system_text = SystemMessage(failure.code);
-  text += (system_text.empty() ? std::wstring(L"Error") : system_text) + L" (" + code + L")";
+  text += SystemMessage(failure.code) + L" (" + code + L")";
   return text;
 }

@@ -206,7 +206,7 @@ TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks
   run.PressGo();
   const std::wstring text = AnswerFailure(run);
   EXPECT_NE(text.find(L"the Roster class cannot be created"), std::wstring::npos) << Narrow(text);
-  EXPECT_NE(text.find(L"(0x80040154)"), std::wstring::npos) << Narrow(text);
+  EXPECT_NE(text.find(L"Class not registered. (0x80040154)"), std::wstring::npos) << Narrow(text);
   ASSERT_TRUE(RegisterRoster(true));
   PlaceCallThatWorks(run, 1);
   EXPECT_EQ(run.Record().calls[0].name, "Ann");

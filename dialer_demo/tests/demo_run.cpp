@@ -213,8 +213,19 @@ DirectoryDialog DirectoryDialog::Of(HWND window) {
   return dialog;
 }
 
-std::wstring DirectoryDialog::Name() const { return test_support::WindowText(name); }
-std::wstring DirectoryDialog::Number() const { return test_support::WindowText(number); }
+namespace {
+// GetWindowText does not ask a control of another process for its text; WM_GETTEXT does.
+std::wstring ControlText(HWND control) {
+  wchar_t text[512] = L"";
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &copied))
+    return L"<no answer>";
+  return std::wstring(text, copied);
+}
+}  // namespace
+
+std::wstring DirectoryDialog::Name() const { return ControlText(name); }
+std::wstring DirectoryDialog::Number() const { return ControlText(number); }
 
 namespace {
 bool PressAndWaitHidden(HWND dialog, HWND button) {
