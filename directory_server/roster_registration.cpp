@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com_ptr.h"
+#include "lent_description.h"
 #include "registry_key.h"
 #include "roster_private.h"
 
@@ -38,11 +39,20 @@ HRESULT DeleteTree(const std::wstring& path) {
   return status == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(status);
 }
 
+std::wstring TypeLibraryVersionKey() {
+  return L"TypeLib\\" + Text(kLibrary.library_id) + L"\\" + std::to_wstring(kLibrary.major_version) + L"." +
+         std::to_wstring(kLibrary.minor_version);
+}
+
+// The platform's marshaler of automation interfaces finds a library under the neutral locale only, so
+// the path stands there as well as under the library's own locale; without it no call could reach a
+// Roster from another apartment.
+std::wstring NeutralLocaleKey() { return TypeLibraryVersionKey() + L"\\0"; }
+
 bool TypeLibraryRegistered() {
-  const std::wstring path = L"TypeLib\\" + Text(kLibrary.library_id) + L"\\" +
-                            std::to_wstring(kLibrary.major_version) + L"." + std::to_wstring(kLibrary.minor_version);
   RegistryKey key;
-  return RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+  return RegOpenKeyExW(HKEY_CLASSES_ROOT, TypeLibraryVersionKey().c_str(), 0, KEY_READ, key.Receive()) ==
+         ERROR_SUCCESS;
 }
 
 HRESULT RegisterTypeLibrary(const std::wstring& path) {
@@ -51,7 +61,17 @@ HRESULT RegisterTypeLibrary(const std::wstring& path) {
   const HRESULT loaded = LoadTypeLibEx(resource.c_str(), REGKIND_NONE, library.Receive());
   if (FAILED(loaded)) return loaded;
   std::wstring registered_path = path;
-  return RegisterTypeLib(library.get(), registered_path.data(), nullptr);
+  const HRESULT registered = RegisterTypeLib(library.get(), registered_path.data(), nullptr);
+  if (FAILED(registered)) return registered;
+  // Some versions of the platform record the loader's own "came from a file" flag with the library's
+  // flags; the library itself has none.
+  LibAttr attributes;
+  const HRESULT described = library->GetLibAttr(attributes.Receive(library.get()));
+  if (FAILED(described)) return described;
+  const WORD flags = attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE;
+  const HRESULT flagged = SetDefaultValue(TypeLibraryVersionKey() + L"\\FLAGS", std::to_wstring(flags));
+  if (FAILED(flagged)) return flagged;
+  return SetDefaultValue(NeutralLocaleKey() + L"\\win32", path);
 }
 
 }  // namespace
@@ -73,8 +93,10 @@ HRESULT RegisterServer() {
 }
 
 HRESULT UnregisterServer() {
-  HRESULT result = S_OK;
-  if (TypeLibraryRegistered()) {
+  // The neutral locale's entry goes first: the platform keeps a library's version key while it holds
+  // other locales.
+  HRESULT result = DeleteTree(NeutralLocaleKey());
+  if (SUCCEEDED(result) && TypeLibraryRegistered()) {
     result = UnRegisterTypeLib(kLibrary.library_id, kLibrary.major_version, kLibrary.minor_version, kLibrary.locale,
                                SYS_WIN32);
   }

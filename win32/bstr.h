@@ -38,6 +38,8 @@ class Bstr {
     Reset();
     return &value_;
   }
+  // The held string's place, for an in/out parameter: the callee may free the string and put another.
+  BSTR* InOut() { return &value_; }
   // Hands the string to a caller who will free it.
   BSTR Release() { return std::exchange(value_, nullptr); }
   // The place of the held string, for an in/out parameter whose callee frees it and stores another.

@@ -144,6 +144,12 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   EXPECT_EQ(*place, nullptr) << "Receive frees what was held";
   *place = SysAllocString(L"new");
   EXPECT_EQ(taken.view(), L"new");
+
+  BSTR* in_out = taken.InOut();
+  EXPECT_EQ(taken.view(), L"new") << "InOut keeps what is held";
+  SysFreeString(*in_out);
+  *in_out = SysAllocString(L"replaced");
+  EXPECT_EQ(taken.view(), L"replaced");
 }
 
 TEST(Bstr, InOutLetsACalleeFreeTheStringAndStoreAnother) {
