@@ -42,8 +42,6 @@ class Bstr {
   BSTR* InOut() { return &value_; }
   // Hands the string to a caller who will free it.
   BSTR Release() { return std::exchange(value_, nullptr); }
-  // The place of the held string, for an in/out parameter whose callee frees it and stores another.
-  BSTR* InOut() { return &value_; }
 
  private:
   BSTR value_ = nullptr;

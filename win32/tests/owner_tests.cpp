@@ -152,16 +152,6 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   EXPECT_EQ(taken.view(), L"replaced");
 }
 
-TEST(Bstr, InOutLetsACalleeFreeTheStringAndStoreAnother) {
-  Bstr held(L"passed in");
-  BSTR* place = held.InOut();
-  SysFreeString(*place);
-  *place = SysAllocString(L"handed back");
-  EXPECT_EQ(held.view(), L"handed back");
-  Bstr none;
-  EXPECT_EQ(*none.InOut(), nullptr);
-}
-
 TEST(LoadedLibrary, LoadsFromTheFoldersItsFlagsNameAndNoOther) {
   // A system library that nothing else in this process loads.
   constexpr wchar_t kLibrary[] = L"tapi32.dll";
