@@ -6,8 +6,6 @@
 #include <oleauto.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,8 +27,14 @@ std::wstring Environment(const wchar_t* name) {
 std::wstring DemoPath() { return Environment(L"DEMO_EXE"); }
 
 std::vector<BYTE> FileBytes(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<BYTE> bytes(GetFileSize(file, nullptr));
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
 }
 
 template <typename Value>
@@ -115,17 +119,21 @@ TEST_F(DemoResources, IconGroup1IsTheSharedTelephoneIconImageForImage) {
   EXPECT_EQ(images, 3) << "32 x 32 in two and in sixteen colours, 16 x 16 in sixteen";
   ASSERT_EQ(std::vector<BYTE>(group.begin(), group.begin() + 6), std::vector<BYTE>(file.begin(), file.begin() + 6));
   ASSERT_EQ(group.size(), 6u + 14u * images);
+  ASSERT_GE(file.size(), 6u + 16u * images);
+  // No SCOPED_TRACE in a test this short: GoogleTest starts a thread for it, and Wine 8 can crash when
+  // a process ends while a thread of its is still starting.
   for (WORD image = 0; image < images; ++image) {
-    SCOPED_TRACE(testing::Message() << "image " << image);
     const size_t in_file = 6 + 16 * image;
     const size_t in_group = 6 + 14 * image;
     EXPECT_EQ(std::vector<BYTE>(group.begin() + in_group, group.begin() + in_group + 12),
-              std::vector<BYTE>(file.begin() + in_file, file.begin() + in_file + 12));
+              std::vector<BYTE>(file.begin() + in_file, file.begin() + in_file + 12))
+        << "image " << image;
     const DWORD size = At<DWORD>(file, in_file + 8);
     const DWORD offset = At<DWORD>(file, in_file + 12);
-    ASSERT_LE(offset + size, file.size());
+    ASSERT_LE(offset + size, file.size()) << "image " << image;
     EXPECT_EQ(ResourceBytes(module_, RT_ICON, MAKEINTRESOURCEW(At<WORD>(group, in_group + 12))),
-              std::vector<BYTE>(file.begin() + offset, file.begin() + offset + size));
+              std::vector<BYTE>(file.begin() + offset, file.begin() + offset + size))
+        << "image " << image;
   }
 }
 

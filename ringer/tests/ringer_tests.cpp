@@ -140,10 +140,11 @@ TEST_F(RingerCall, ReturnsWithTheArgumentsRemovedForNullEmptyAndOrdinaryTexts) {
                       {name, empty_number}, {name, number}};
   BoxGuard guard;
   const int boxes_before = BoxGuard::boxes();
+  // No SCOPED_TRACE in a test this short: GoogleTest starts a thread for it, and Wine 8 can crash when
+  // a process ends while a thread of its is still starting.
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "name " << (row.name ? row.name : "(null)") << ", number "
-                                    << (row.number ? row.number : "(null)"));
-    EXPECT_EQ(BytesLeftByCallee(dial_, row.name, row.number), 0);
+    EXPECT_EQ(BytesLeftByCallee(dial_, row.name, row.number), 0)
+        << "name " << (row.name ? row.name : "(null)") << ", number " << (row.number ? row.number : "(null)");
   }
   // Under Wine the telephony request is taken (0), so no call here ends in a message box.
   EXPECT_EQ(BoxGuard::boxes(), boxes_before);
