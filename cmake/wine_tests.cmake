@@ -21,3 +21,16 @@ function(add_wine_gtest name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   wine_test_properties(${name})
 endfunction()
+
+# add_wine_gtest_cases(<name> SOURCES ... [LIBRARIES ...]): a GoogleTest executable whose test cases are
+# CTest tests of their own, named <name>.<Suite>.<Case>; their names are left in <name>_TESTS.
+include(GoogleTest)
+function(add_wine_gtest_cases name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gtest_main)
+  gtest_add_tests(TARGET ${name} SOURCES ${arg_SOURCES} EXTRA_ARGS --gtest_color=no TEST_PREFIX "${name}."
+                  TEST_LIST cases)
+  wine_test_properties(${cases})
+  set(${name}_TESTS ${cases} PARENT_SCOPE)
+endfunction()

@@ -175,6 +175,19 @@ int Form::ShowMessage(const std::wstring& text, UINT buttons) {
   return MessageBoxW(window_.get(), text.c_str(), settings_.application_title.c_str(), buttons);
 }
 
+int RunMessageLoop(const Form& main_form) {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == -1) return -1;
+    if (!got) return static_cast<int>(message.wParam);
+    if (IsEnterOrEsc(message) || !IsDialogMessageW(main_form.hwnd(), &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
 BOOL CALLBACK Form::CollectIfEnabled(HWND window, LPARAM self) {
   auto* form = reinterpret_cast<Form*>(self);
   if (window != form->window_.get() && window != form->hidden_owner_.get() && IsWindowEnabled(window))

@@ -88,4 +88,8 @@ class Form {
   std::vector<HWND> disabled_for_modal_;
 };
 
+// Runs the thread's message loop for a program whose main window is `main_form` until the quit message
+// comes, with the same keyboard handling as a modal showing; returns the quit message's exit code.
+int RunMessageLoop(const Form& main_form);
+
 }  // namespace forms

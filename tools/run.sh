@@ -42,6 +42,13 @@ prepare_script_client() {
   command=(wine cscript //nologo "$(winepath -w "$root/tools/get_entry.vbs")")
 }
 
+if [ "$program" = demo ]; then
+  # shellcheck source=tools/run_demo.sh
+  . "$root/tools/run_demo.sh"
+  run_demo
+  exit $?
+fi
+
 if [ -n "$had_display" ]; then
   prepare_script_client
   "${command[@]}"

@@ -10,6 +10,8 @@ class LoadedLibrary {
  public:
   LoadedLibrary() = default;
   explicit LoadedLibrary(const wchar_t* path) : module_(LoadLibraryW(path)) {}
+  // Loads through LoadLibraryExW, with its search and load flags (LOAD_LIBRARY_SEARCH_...).
+  LoadedLibrary(const wchar_t* path, DWORD flags) : module_(LoadLibraryExW(path, nullptr, flags)) {}
   ~LoadedLibrary() { Free(); }
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;

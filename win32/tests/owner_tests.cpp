@@ -6,6 +6,7 @@
 #include "bstr.h"
 #include "com_ptr.h"
 #include "gdi_object.h"
+#include "loaded_library.h"
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_find.h"
@@ -172,6 +173,19 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   SysFreeString(*in_out);
   *in_out = SysAllocString(L"replaced");
   EXPECT_EQ(taken.view(), L"replaced");
+}
+
+TEST(LoadedLibrary, LoadsFromTheFoldersItsFlagsNameAndNoOther) {
+  // A system library that nothing else in this process loads.
+  constexpr wchar_t kLibrary[] = L"tapi32.dll";
+  ASSERT_EQ(GetModuleHandleW(kLibrary), nullptr);
+  EXPECT_FALSE(LoadedLibrary(kLibrary, LOAD_LIBRARY_SEARCH_APPLICATION_DIR)) << "not beside the test program";
+  {
+    const LoadedLibrary library(kLibrary, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(GetModuleHandleW(kLibrary), library.get());
+  }
+  EXPECT_EQ(GetModuleHandleW(kLibrary), nullptr);
 }
 
 TEST(GdiObject, DeletesOnceOnReset) {
