@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs, from Debian's archive, everything the build, the run and the tests need.
-# Idempotent: packages already present are left alone. Works as root or through sudo.
+# Installs, from Debian's archive, everything the build, the run and the tests need, and lays out the
+# build's private Wine tree (tools/wine/private_tree.sh). Idempotent: packages already present are left
+# alone. Works as root or through sudo.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake ninja-build
@@ -34,5 +36,8 @@ if [ -n "$todo" ]; then
   echo "setup: installing: $(echo $todo)"
   "${sudo[@]}" apt-get update -q </dev/null
   # shellcheck disable=SC2086
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends $todo </dev/null
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $todo </dev/null
 fi
+
+mkdir -p "$root/build"
+"$root/tools/wine/private_tree.sh" "$root/build/wine"
