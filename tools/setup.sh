@@ -11,7 +11,7 @@ packages=(
   libwine-dev wine wine32:i386 wine64
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   libxcomposite1:i386
-  g++ libx11-dev libxcomposite-dev
+  g++
   xvfb xdotool x11-utils x11-apps imagemagick
   googletest
   clang libclang-rt-14-dev
