@@ -10,7 +10,8 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686
   libwine-dev wine wine32:i386 wine64
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
-  libxcomposite1:i386
+  libxcomposite1:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386
+  libxfixes3:i386 libxxf86vm1:i386
   g++
   xvfb xdotool x11-utils x11-apps imagemagick
   googletest
