@@ -7,7 +7,8 @@
 #   private_tree.sh TREE
 #
 # STOCK_WINE_X11=1 lays the tree out with the installed driver instead (no rebuild, no build packages).
-# WINE_X11_CACHE names the cache folder (default: $XDG_CACHE_HOME or ~/.cache, then telephony-and-helix).
+# WINE_X11_CACHE names the cache folder (default: telephony-and-helix/wine-x11 in $XDG_CACHE_HOME, or in
+# ~/.cache, or in /var/cache when there is no home).
 set -euo pipefail
 tree=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +20,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 version=$(dpkg-query -W -f='${Version}' libwine:i386)
 recipe=$(cat "$here/build_x11drv.sh" "$here"/patches/*.patch | sha256sum | cut -c1-16)
-cache_root=${WINE_X11_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/telephony-and-helix}/wine-x11
+cache_base=${XDG_CACHE_HOME:-${HOME:+$HOME/.cache}}
+cache_root=${WINE_X11_CACHE:-${cache_base:-/var/cache}/telephony-and-helix/wine-x11}
 
 # What the rebuild needs beyond the project's own packages: a 32-bit C compiler, Debian's generators
 # of the configure script and of the OpenGL and Vulkan interfaces, and the 32-bit X11 libraries the
