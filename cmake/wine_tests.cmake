@@ -1,15 +1,27 @@
-# Test executables run under Wine in the build tree's own prefix (tools/test.sh prepares it and its server).
+# Test executables run under the build's private Wine tree (tools/wine/private_tree.sh lays it out) in the
+# build tree's own prefix (tools/test.sh prepares it and its server). The environment is tools/wine.env's.
 set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(WINE_TEST_ENVIRONMENT
-    WINEPREFIX=${WINE_TEST_PREFIX}
-    WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml="
-    WINEARCH=win32)
+set(WINE_TEST_ENVIRONMENT WINEPREFIX=${WINE_TEST_PREFIX})
+set(WINE_TEST_ENVIRONMENT_MODIFICATION)
+file(STRINGS ${PROJECT_SOURCE_DIR}/tools/wine.env wine_env_lines REGEX "^[A-Z_]+=")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/wine.env)
+foreach(line IN LISTS wine_env_lines)
+  string(REPLACE "@BUILD@" "${CMAKE_BINARY_DIR}" line "${line}")
+  string(REGEX REPLACE "^PATH=" "" path_entry "${line}")
+  if(path_entry STREQUAL line)
+    list(APPEND WINE_TEST_ENVIRONMENT "${line}")
+  else()
+    list(APPEND WINE_TEST_ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${path_entry}")
+  endif()
+endforeach()
+# GoogleTest executables start through the private tree's loader whatever the caller's PATH.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine/bin/wine)
 
 # Applies the Wine environment and a timeout to tests that are already declared.
 function(wine_test_properties)
   set_tests_properties(${ARGN} PROPERTIES
     ENVIRONMENT "${WINE_TEST_ENVIRONMENT}"
+    ENVIRONMENT_MODIFICATION "${WINE_TEST_ENVIRONMENT_MODIFICATION}"
     TIMEOUT 120)
 endfunction()
 

@@ -75,39 +75,16 @@ shot_dir="$root/build/screenshots"
 mkdir -p "$shot_dir"
 shot="$shot_dir/$program.png"
 
-# Wine draws an OpenGL child window off screen; gl_shot reads its picture through the Composite
-# extension, and it is laid over the window's frame at the client area's place.
-window_picture() {
-  xwd -silent -id "$window" | convert xwd:- "$shot_dir/$program-frame.png"
-}
-if [ "$program" = helix ]; then
-  gl_shot="$root/build/gl_shot"
-  gl_shot_source="$root/viewer/tests/gl_shot.cpp"
-  if [ ! -x "$gl_shot" ] || [ "$gl_shot_source" -nt "$gl_shot" ]; then
-    g++ -std=c++20 -O2 "$gl_shot_source" -o "$gl_shot" -lX11 -lXcomposite
-  fi
-  # On a bare Xvfb, Wine drops the first paint, made before its off-screen surface exists; choosing
-  # "Model", "TRIANGLE_STRIP" (the setting already in force) paints the same picture again.
-  xdotool mousemove --window "$window" 300 200
-  xdotool key --delay 30 alt Right Down Return
-  for _ in $(seq 1 100); do
-    report=$("$gl_shot" "$shot_dir/$program-gl.ppm" 2>/dev/null || true)
-    case "$report" in *" lit=0 "*|"") sleep 0.1 ;; *) break ;; esac
-  done
-  window_picture
-  read -r frame_width frame_height < <(convert "$shot_dir/$program-frame.png" -format '%w %h\n' info:)
-  read -r gl_width gl_height < <(convert "$shot_dir/$program-gl.ppm" -format '%w %h\n' info:)
-  border=$(( (frame_width - gl_width) / 2 ))
-  convert "$shot_dir/$program-frame.png" "$shot_dir/$program-gl.ppm" \
-    -geometry "+$border+$(( frame_height - gl_height - border ))" -composite "$shot"
-  rm -f "$shot_dir/$program-frame.png" "$shot_dir/$program-gl.ppm"
-else
-  for _ in $(seq 1 100); do
-    window_picture
-    colours=$(convert "$shot_dir/$program-frame.png" -gravity center -crop 50%x50%+0+0 +repage -format '%k' info:)
-    [ "$colours" -gt 1 ] && break
-    sleep 0.1
-  done
-  mv "$shot_dir/$program-frame.png" "$shot"
-fi
+# The screenshot is the window as X shows it on the screen, taken once its first picture is there: the
+# middle of the window shows more than one colour.
+for _ in $(seq 1 100); do
+  xwd -silent -id "$window" | convert xwd:- "$shot"
+  colours=$(convert "$shot" -gravity center -crop 50%x50%+0+0 +repage -format '%k' info:)
+  [ "$colours" -gt 1 ] && break
+  sleep 0.1
+done
 echo "screenshot: $shot"
+if [ "$colours" -le 1 ]; then
+  echo "$program showed no picture within 10 s" >&2
+  exit 1
+fi
