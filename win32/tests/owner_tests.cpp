@@ -4,10 +4,12 @@
 #include "bstr.h"
 #include "com_ptr.h"
 #include "gdi_object.h"
+#include "memory_dc.h"
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_handle.h"
 #include "unique_window.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -156,6 +158,17 @@ TEST(ScreenDc, GivesTheScreensDeviceContext) {
   EXPECT_GT(GetDeviceCaps(screen.get(), LOGPIXELSX), 0);
 }
 
+TEST(MemoryDc, IsDeletedWhenItGoes) {
+  HDC dc = nullptr;
+  {
+    MemoryDc memory(nullptr);
+    ASSERT_TRUE(memory);
+    dc = memory.get();
+    EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
+  }
+  EXPECT_EQ(GetObjectType(dc), 0u);
+}
+
 namespace {
 
 HWND g_window_seen_in_destroy = nullptr;
@@ -201,4 +214,11 @@ TEST(UniqueWindow, ForgetLeavesTheWindowAlone) {
   }
   EXPECT_TRUE(IsWindow(window));
   DestroyWindow(window);
+}
+
+TEST(WindowDc, GivesTheDeviceContextOfItsWindow) {
+  UniqueWindow window(CreateProbeWindow());
+  WindowDc dc(window.get());
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(WindowFromDC(dc.get()), window.get());
 }
