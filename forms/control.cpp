@@ -37,9 +37,9 @@ void Control::SetEnabled(bool enabled) {
   EnableWindow(hwnd_, enabled);
 }
 
-bool Control::Create(HWND parent, int id, HFONT font) {
+bool Control::Create(HWND parent, int id, HFONT font, const ScreenResolution& resolution) {
   const WindowKind kind = Kind();
-  const RECT place = TwipsToPixels(placement_);
+  const RECT place = TwipsToPixels(placement_, resolution);
   DWORD style = kind.style | WS_CHILD | WS_VISIBLE;
   if (!enabled_) style |= WS_DISABLED;
   hwnd_ = CreateWindowExW(kind.extended_style, kind.class_name, text_.c_str(), style, place.left, place.top,

@@ -44,8 +44,9 @@ class Control {
 
  private:
   friend class Form;
-  // Called by the form: makes the window as its child with the given identifier.
-  bool Create(HWND parent, int id, HFONT font);
+  // Called by the form: makes the window as its child with the given identifier, placed at the
+  // resolution the form read for its whole layout.
+  bool Create(HWND parent, int id, HFONT font, const ScreenResolution& resolution);
   void Forget() { hwnd_ = nullptr; }
   // The control behind a child window of a form, or null once the control is gone.
   static Control* FromWindow(HWND window);

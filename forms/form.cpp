@@ -90,7 +90,8 @@ HRESULT Form::CreateWindowAndControls() {
   if (!RegisterFormClass(&Form::Procedure)) return LastErrorOr(E_FAIL);
   holds_class_ = true;
   const FrameStyle frame = StyleOf(settings_);
-  RECT outer = TwipsToPixels(settings_.client);
+  const ScreenResolution resolution = ScreenResolution::Current();
+  RECT outer = TwipsToPixels(settings_.client, resolution);
   AdjustWindowRectEx(&outer, frame.style, FALSE, frame.extended_style);
   if (!settings_.show_in_taskbar) {
     hidden_owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -104,7 +105,7 @@ HRESULT Form::CreateWindowAndControls() {
   if (!window) return LastErrorOr(E_FAIL);
   font_.Reset(CreateMessageFont());
   for (size_t index = 0; index < controls_.size(); ++index) {
-    if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get()))
+    if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get(), resolution))
       return LastErrorOr(E_FAIL);
   }
   return S_OK;
