@@ -41,6 +41,8 @@ class Control {
   virtual WindowKind Kind() const = 0;
   // Runs once the window exists, before the form's load event.
   virtual void Created() {}
+  // The control behind a child window of a form, or null once the control is gone.
+  static Control* FromWindow(HWND window);
 
  private:
   friend class Form;
@@ -48,8 +50,6 @@ class Control {
   // resolution the form read for its whole layout.
   bool Create(HWND parent, int id, HFONT font, const ScreenResolution& resolution);
   void Forget() { hwnd_ = nullptr; }
-  // The control behind a child window of a form, or null once the control is gone.
-  static Control* FromWindow(HWND window);
   // Notifications the form routes to the control that sent them.
   virtual void Command(WORD /*code*/) {}
   virtual void Scroll(WORD /*request*/) {}

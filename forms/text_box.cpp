@@ -1,11 +1,12 @@
 #include "text_box.h"
 
-#include <commctrl.h>
-
 namespace forms {
 namespace {
 
-constexpr UINT_PTR kInterceptId = 1;
+// The edit control's own procedure, which every box's messages reach in the end. A plain procedure
+// swap rather than the common controls' subclass chain: that looks up a window property, a trip to
+// the window server under Wine, for every message the box gets.
+WNDPROC g_edit_procedure = nullptr;
 
 SHORT CurrentShiftState() {
   SHORT shift = 0;
@@ -17,19 +18,31 @@ SHORT CurrentShiftState() {
 
 }  // namespace
 
-TextBox::~TextBox() {
-  if (hwnd()) RemoveWindowSubclass(hwnd(), Intercept, kInterceptId);
+void TextBox::OnKeyDown(KeyDownHandler handler) {
+  key_down_ = std::move(handler);
+  if (hwnd() && key_down_) InterceptKeys();
 }
 
-void TextBox::Created() { SetWindowSubclass(hwnd(), Intercept, kInterceptId, reinterpret_cast<DWORD_PTR>(this)); }
+void TextBox::Created() {
+  if (key_down_) InterceptKeys();
+}
 
-LRESULT CALLBACK TextBox::Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                    DWORD_PTR self) {
+void TextBox::InterceptKeys() {
+  if (intercepting_) return;
+  intercepting_ = true;
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBox::Intercept)));
+  if (!g_edit_procedure) g_edit_procedure = previous;
+}
+
+// Reached through the control's slot, which goes empty when the box does: a box that is gone only
+// passes its window's messages on.
+LRESULT CALLBACK TextBox::Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-    auto* box = reinterpret_cast<TextBox*>(self);
-    if (box->key_down_) box->key_down_(static_cast<SHORT>(wparam), CurrentShiftState());
+    auto* box = static_cast<TextBox*>(Control::FromWindow(window));
+    if (box && box->key_down_) box->key_down_(static_cast<SHORT>(wparam), CurrentShiftState());
   }
-  return DefSubclassProc(window, message, wparam, lparam);
+  return CallWindowProcW(g_edit_procedure, window, message, wparam, lparam);
 }
 
 }  // namespace forms
