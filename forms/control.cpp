@@ -15,7 +15,7 @@ Control* Control::FromWindow(HWND window) {
 }
 
 std::wstring Control::Text() const {
-  if (!hwnd_) return text_;
+  if (!hwnd_ || text_pending_) return text_;
   std::vector<wchar_t> buffer(GetWindowTextLengthW(hwnd_) + 1);
   const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
   return {buffer.data(), static_cast<size_t>(length)};
@@ -23,7 +23,15 @@ std::wstring Control::Text() const {
 
 void Control::SetText(std::wstring_view text) {
   text_ = text;
-  if (hwnd_) SetWindowTextW(hwnd_, text_.c_str());
+  if (!hwnd_) return;
+  text_pending_ = false;
+  SetWindowTextW(hwnd_, text_.c_str());
+}
+
+void Control::PutInPendingText() {
+  if (!text_pending_) return;
+  text_pending_ = false;
+  if (hwnd_ && !text_.empty()) SetWindowTextW(hwnd_, text_.c_str());
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -42,7 +50,9 @@ bool Control::Create(HWND parent, int id, HFONT font, const ScreenResolution& re
   const RECT place = TwipsToPixels(placement_, resolution);
   DWORD style = kind.style | WS_CHILD | WS_VISIBLE;
   if (!enabled_) style |= WS_DISABLED;
-  hwnd_ = CreateWindowExW(kind.extended_style, kind.class_name, text_.c_str(), style, place.left, place.top,
+  text_pending_ = kind.text_after_load;
+  hwnd_ = CreateWindowExW(kind.extended_style, kind.class_name, text_pending_ ? L"" : text_.c_str(), style,
+                          place.left, place.top,
                           place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);

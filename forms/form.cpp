@@ -82,8 +82,12 @@ HRESULT Form::Load() {
   if (window_) return S_OK;
   HRESULT result = CreateWindowAndControls();
   if (SUCCEEDED(result)) result = OnLoad();
-  if (FAILED(result)) Unload();
-  return result;
+  if (FAILED(result)) {
+    Unload();
+    return result;
+  }
+  for (Control* control : controls_) control->PutInPendingText();
+  return S_OK;
 }
 
 HRESULT Form::CreateWindowAndControls() {

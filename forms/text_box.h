@@ -24,7 +24,7 @@ class TextBox : public Control {
 
  private:
   WindowKind Kind() const override {
-    return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true};
   }
   void Created() override;
   // Only a box with a key-down handler takes its messages through Intercept first.

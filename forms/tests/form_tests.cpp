@@ -302,6 +302,34 @@ TEST_F(FormTest, FailedLoadShowsNothingKeepsNothingAndTheNextShowingLoadsAfresh)
   EXPECT_EQ(form.loads, 2);
 }
 
+TEST_F(FormTest, ABoxShowsItsDesignedTextOnceLoadedUnlessTheLoadSetsAnother) {
+  struct Row {
+    const char* label;
+    const wchar_t* set_by_load;  // null: the load leaves the text alone
+    const wchar_t* shown;
+  };
+  const Row rows[] = {
+      {"left alone", nullptr, L"start"},
+      {"replaced", L"loaded", L"loaded"},
+      {"emptied", L"", L""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ProbeForm form;
+    std::wstring seen_in_load;
+    form.load = [&] {
+      seen_in_load = form.Box.Text();
+      if (row.set_by_load) form.Box.SetText(row.set_by_load);
+      return S_OK;
+    };
+    ASSERT_EQ(form.Show(), S_OK);
+    EXPECT_EQ(seen_in_load, L"start");
+    EXPECT_EQ(test_support::WindowText(form.Box.hwnd()), row.shown);
+    EXPECT_EQ(form.Box.Text(), row.shown);
+    EXPECT_EQ(test_support::WindowText(form.Button.hwnd()), L"Go");
+  }
+}
+
 TEST_F(FormTest, AQuitEndsTheModalShowingAndGoesOnToTheCallersLoop) {
   ProbeForm form;
   bool quit_passed_on = false;
