@@ -4,7 +4,7 @@
 //   boxes and the bar), show and first paint;
 // - a later showing of the same dialog: show and paint.
 // Prints the medians and the ratios dialog / baseline, with the processor and llvmpipe thread counts.
-// Usage: dialog_bench [rounds]   (default 31). Points the setting at a file in the temporary folder for
+// Usage: dialog_bench [rounds]   (default 61). Points the setting at a file in the temporary folder for
 // the run and puts the user's setting back afterwards.
 #include <windows.h>
 
@@ -156,7 +156,7 @@ void PrintThreads() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 61;
   wchar_t folder[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, folder);
   const std::wstring path = std::wstring(folder) + L"dialog_bench_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
