@@ -28,8 +28,8 @@ void TextBox::Created() {
 }
 
 void TextBox::InterceptKeys() {
-  if (intercepting_) return;
-  intercepting_ = true;
+  // Each window of the box (a form made again after a failed load makes new ones) is swapped once.
+  if (GetWindowLongPtrW(hwnd(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TextBox::Intercept)) return;
   const auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBox::Intercept)));
   if (!g_edit_procedure) g_edit_procedure = previous;

@@ -32,7 +32,6 @@ class TextBox : public Control {
   static LRESULT CALLBACK Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   KeyDownHandler key_down_;
-  bool intercepting_ = false;
 };
 
 }  // namespace forms

@@ -196,6 +196,23 @@ TEST_F(FormTest, KeyDownComesBeforeTheKeyReachesTheBoxAndDoesNotConsumeIt) {
   });
 }
 
+TEST_F(FormTest, KeyDownComesFromTheBoxesOfAFormLoadedAgainAfterAFailedLoad) {
+  ProbeForm form;
+  int key_downs = 0;
+  form.Box.OnKeyDown([&](SHORT, SHORT) { ++key_downs; });
+  form.load = [] { return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); };
+  ASSERT_EQ(form.ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  form.load = nullptr;
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    test_support::PostKey(form.Box.hwnd(), 'K');
+    ASSERT_TRUE(gui_.Run([&] {
+      EXPECT_EQ(key_downs, 1);
+      EXPECT_NE(form.Box.Text().find(L'k'), std::wstring::npos);
+    }));
+  });
+}
+
 TEST_F(FormTest, TypedKeysCarryTheShiftState) {
   ProbeForm form;
   std::vector<std::pair<SHORT, SHORT>> seen;
