@@ -4,16 +4,6 @@
 
 namespace forms {
 
-// A control may go before its window does (members of a form die before the form's window);
-// clearing the slot keeps late notifications from reaching it.
-Control::~Control() {
-  if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-}
-
-Control* Control::FromWindow(HWND window) {
-  return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 std::wstring Control::Text() const {
   if (!hwnd_ || text_pending_) return text_;
   std::vector<wchar_t> buffer(GetWindowTextLengthW(hwnd_) + 1);
@@ -57,7 +47,6 @@ bool Control::Create(HWND parent, int id, HFONT font, const ScreenResolution& re
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
   if (!hwnd_) return false;
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   Created();
   return true;

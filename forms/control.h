@@ -1,6 +1,8 @@
 // The part every control of a form shares: its window, place, text and enabled state.
 // Text and enabled state may be set before the form is loaded; they are applied when the window is made,
 // except where a control's kind puts its text in only after the form's load event.
+// A control is found from its window through its form, by the window's identifier, so that making one
+// costs no extra trip to the window server.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +20,7 @@ class Control {
  public:
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
-  virtual ~Control();
+  virtual ~Control() = default;
 
   HWND hwnd() const { return hwnd_; }
   const TwipsRect& placement() const { return placement_; }
@@ -46,8 +48,6 @@ class Control {
   virtual WindowKind Kind() const = 0;
   // Runs once the window exists, before the form's load event.
   virtual void Created() {}
-  // The control behind a child window of a form, or null once the control is gone.
-  static Control* FromWindow(HWND window);
 
  private:
   friend class Form;

@@ -210,6 +210,22 @@ void Form::Activated(bool active) {
   SetFocus(target ? target : window_.get());
 }
 
+Control* Form::ControlBehind(HWND child) {
+  HWND parent = GetParent(child);
+  // Only a form's window runs this procedure, and its slot names the form while the window exists.
+  if (!parent || GetWindowLongPtrW(parent, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Form::Procedure))
+    return nullptr;
+  const auto* form = reinterpret_cast<const Form*>(GetWindowLongPtrW(parent, GWLP_USERDATA));
+  return form ? form->ControlOf(child) : nullptr;
+}
+
+// A control's identifier is kFirstControlId plus its place in the tab order.
+Control* Form::ControlOf(HWND child) const {
+  const size_t index = static_cast<size_t>(GetDlgCtrlID(child) - kFirstControlId);
+  if (index >= controls_.size() || controls_[index]->hwnd() != child) return nullptr;
+  return controls_[index];
+}
+
 LRESULT CALLBACK Form::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   if (message == WM_NCCREATE) {
     auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
@@ -233,12 +249,12 @@ LRESULT Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       // Enter and Esc come as IDOK and IDCANCEL with no control behind them: they press nothing.
       if (lparam) {
-        if (Control* control = Control::FromWindow(reinterpret_cast<HWND>(lparam))) control->Command(HIWORD(wparam));
+        if (Control* control = ControlOf(reinterpret_cast<HWND>(lparam))) control->Command(HIWORD(wparam));
       }
       return 0;
     case WM_VSCROLL:
       if (lparam) {
-        if (Control* control = Control::FromWindow(reinterpret_cast<HWND>(lparam))) control->Scroll(LOWORD(wparam));
+        if (Control* control = ControlOf(reinterpret_cast<HWND>(lparam))) control->Scroll(LOWORD(wparam));
       }
       return 0;
     case WM_CLOSE:

@@ -1,5 +1,7 @@
 #include "text_box.h"
 
+#include "form.h"
+
 namespace forms {
 namespace {
 
@@ -35,11 +37,10 @@ void TextBox::InterceptKeys() {
   if (!g_edit_procedure) g_edit_procedure = previous;
 }
 
-// Reached through the control's slot, which goes empty when the box does: a box that is gone only
-// passes its window's messages on.
+// A box that is gone only passes its window's messages on.
 LRESULT CALLBACK TextBox::Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-    auto* box = static_cast<TextBox*>(Control::FromWindow(window));
+    auto* box = static_cast<TextBox*>(Form::ControlBehind(window));
     if (box && box->key_down_) box->key_down_(static_cast<SHORT>(wparam), CurrentShiftState());
   }
   return CallWindowProcW(g_edit_procedure, window, message, wparam, lparam);
