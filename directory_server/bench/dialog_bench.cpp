@@ -3,7 +3,9 @@
 // - the first showing, step by step: construct, create the windows, load the directory (and fill the
 //   boxes and the bar), show and first paint;
 // - a later showing of the same dialog: show and paint.
-// Prints the medians and the ratios dialog / baseline, with the processor and llvmpipe thread counts.
+// Prints the medians and the ratio dialog / baseline (the median of the rounds' own ratios, which a slow
+// stretch of the machine, touching both in a round, moves least), with the processor and llvmpipe
+// thread counts.
 // Usage: dialog_bench [rounds]   (default 61). Points the setting at a file in the temporary folder for
 // the run and puts the user's setting back afterwards.
 #include <windows.h>
@@ -137,8 +139,9 @@ struct Series {
 };
 
 void PrintRow(const char* label, const std::vector<double>& dialog, const std::vector<double>& baseline) {
-  const double mine = Median(dialog), theirs = Median(baseline);
-  std::printf("  %-36s %9.0f %9.0f  %5.2fx\n", label, mine, theirs, mine / theirs);
+  std::vector<double> ratios;
+  for (size_t round = 0; round < dialog.size(); ++round) ratios.push_back(dialog[round] / baseline[round]);
+  std::printf("  %-36s %9.0f %9.0f  %5.2fx\n", label, Median(dialog), Median(baseline), Median(ratios));
 }
 
 void PrintThreads() {
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
 
   std::printf("Telephone Book dialog against the plain Win32 baseline, %d interleaved rounds\n", rounds);
   PrintThreads();
-  std::printf("  medians in microseconds                 dialog  baseline  dialog / baseline\n");
+  std::printf("  medians in microseconds                 dialog  baseline  median of the rounds' dialog / baseline\n");
   PrintRow("first showing, of which:", dialog.first, baseline.first);
   PrintRow("  construct", dialog.construct, baseline.construct);
   PrintRow("  create the windows", dialog.create, baseline.create);

@@ -4,8 +4,8 @@
 #
 #   directory_server/bench/run_dialog_bench.sh [ROUNDS [CPUS]]
 #
-# CPUS, a processor list such as 0,1, pins the display, the Wine server and the benchmark to those
-# processors and gives llvmpipe one thread for each, as on a smaller machine.
+# CPUS, a processor list such as 0,1, pins the benchmark, the Wine server and the display it starts
+# (with no DISPLAY set) to those processors and gives llvmpipe one thread for each, as on a smaller machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-61}
