@@ -5,11 +5,6 @@
 namespace forms {
 namespace {
 
-// The edit control's own procedure, which every box's messages reach in the end. A plain procedure
-// swap rather than the common controls' subclass chain: that looks up a window property, a trip to
-// the window server under Wine, for every message the box gets.
-WNDPROC g_edit_procedure = nullptr;
-
 SHORT CurrentShiftState() {
   SHORT shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftKey;
@@ -29,21 +24,23 @@ void TextBox::Created() {
   if (key_down_) InterceptKeys();
 }
 
+// A plain swap of the window's procedure rather than the common controls' subclass chain, which looks
+// up a window property, a trip to the window server under Wine, for every message the box gets.
 void TextBox::InterceptKeys() {
   // Each window of the box (a form made again after a failed load makes new ones) is swapped once.
   if (GetWindowLongPtrW(hwnd(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TextBox::Intercept)) return;
-  const auto previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBox::Intercept)));
-  if (!g_edit_procedure) g_edit_procedure = previous;
+  SetWindowLongPtrW(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBox::Intercept));
 }
 
-// A box that is gone only passes its window's messages on.
+// Every message then goes on to the edit control's own procedure, the class's; a box that is gone only
+// passes its window's messages on.
 LRESULT CALLBACK TextBox::Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
     auto* box = static_cast<TextBox*>(Form::ControlBehind(window));
     if (box && box->key_down_) box->key_down_(static_cast<SHORT>(wparam), CurrentShiftState());
   }
-  return CallWindowProcW(g_edit_procedure, window, message, wparam, lparam);
+  const auto edit_procedure = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+  return CallWindowProcW(edit_procedure, window, message, wparam, lparam);
 }
 
 }  // namespace forms
