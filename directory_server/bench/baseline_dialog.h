@@ -1,7 +1,8 @@
 // The reference the Telephone Book dialog is measured against: the same window written straight on
 // Win32, with no forms layer. Same frame, the same eight controls at the same pixels (twips at the
 // display's DPI), the same font; the directory file read with one ReadFile and converted with one call.
-// It shows what the dialog costs a program that does only what is needed, so it keeps no events.
+// It shows what the dialog costs a program that does only what is needed, so it keeps no events. Like a
+// first showing in a fresh process it registers its window class, so one lives in a process at a time.
 #pragma once
 
 #include <windows.h>
