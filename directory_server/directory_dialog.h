@@ -48,8 +48,10 @@ class Form1 : public forms::Form {
   // Its value is the slot of the entry on view.
   forms::VScrollBar VScroll1;
 
- private:
+ protected:
   HRESULT OnLoad() override;
+
+ private:
   void OnClose() override { Cancel_Click(); }
   void Aname_KeyDown(SHORT key_code, SHORT shift);
   void VScroll1_Change();

@@ -196,6 +196,23 @@ TEST_F(FormTest, KeyDownComesBeforeTheKeyReachesTheBoxAndDoesNotConsumeIt) {
   });
 }
 
+TEST_F(FormTest, KeyDownComesFromTheBoxesOfAFormLoadedAgainAfterAFailedLoad) {
+  ProbeForm form;
+  int key_downs = 0;
+  form.Box.OnKeyDown([&](SHORT, SHORT) { ++key_downs; });
+  form.load = [] { return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); };
+  ASSERT_EQ(form.ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  form.load = nullptr;
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    test_support::PostKey(form.Box.hwnd(), 'K');
+    ASSERT_TRUE(gui_.Run([&] {
+      EXPECT_EQ(key_downs, 1);
+      EXPECT_NE(form.Box.Text().find(L'k'), std::wstring::npos);
+    }));
+  });
+}
+
 TEST_F(FormTest, TypedKeysCarryTheShiftState) {
   ProbeForm form;
   std::vector<std::pair<SHORT, SHORT>> seen;
@@ -300,6 +317,34 @@ TEST_F(FormTest, FailedLoadShowsNothingKeepsNothingAndTheNextShowingLoadsAfresh)
   });
   EXPECT_EQ(modal_result_, S_OK);
   EXPECT_EQ(form.loads, 2);
+}
+
+TEST_F(FormTest, ABoxShowsItsDesignedTextOnceLoadedUnlessTheLoadSetsAnother) {
+  struct Row {
+    const char* label;
+    const wchar_t* set_by_load;  // null: the load leaves the text alone
+    const wchar_t* shown;
+  };
+  const Row rows[] = {
+      {"left alone", nullptr, L"start"},
+      {"replaced", L"loaded", L"loaded"},
+      {"emptied", L"", L""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ProbeForm form;
+    std::wstring seen_in_load;
+    form.load = [&] {
+      seen_in_load = form.Box.Text();
+      if (row.set_by_load) form.Box.SetText(row.set_by_load);
+      return S_OK;
+    };
+    ASSERT_EQ(form.Show(), S_OK);
+    EXPECT_EQ(seen_in_load, L"start");
+    EXPECT_EQ(test_support::WindowText(form.Box.hwnd()), row.shown);
+    EXPECT_EQ(form.Box.Text(), row.shown);
+    EXPECT_EQ(test_support::WindowText(form.Button.hwnd()), L"Go");
+  }
 }
 
 TEST_F(FormTest, AQuitEndsTheModalShowingAndGoesOnToTheCallersLoop) {

@@ -4,14 +4,20 @@
 #include <string>
 
 #include "bstr.h"
+#include "com_apartment.h"
 #include "com_ptr.h"
+#include "excep_info.h"
 #include "gdi_object.h"
+#include "lent_description.h"
 #include "loaded_library.h"
+#include "memory_dc.h"
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_find.h"
 #include "unique_handle.h"
 #include "unique_window.h"
+#include "variant.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -204,6 +210,17 @@ TEST(ScreenDc, GivesTheScreensDeviceContext) {
   EXPECT_GT(GetDeviceCaps(screen.get(), LOGPIXELSX), 0);
 }
 
+TEST(MemoryDc, IsDeletedWhenItGoes) {
+  HDC dc = nullptr;
+  {
+    MemoryDc memory(nullptr);
+    ASSERT_TRUE(memory);
+    dc = memory.get();
+    EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
+  }
+  EXPECT_EQ(GetObjectType(dc), 0u);
+}
+
 namespace {
 
 HWND g_window_seen_in_destroy = nullptr;
@@ -250,12 +267,6 @@ TEST(UniqueWindow, ForgetLeavesTheWindowAlone) {
   EXPECT_TRUE(IsWindow(window));
   DestroyWindow(window);
 }
-
-#include "com_apartment.h"
-#include "excep_info.h"
-#include "lent_description.h"
-#include "loaded_library.h"
-#include "variant.h"
 
 TEST(Variant, ClearsWhatItHoldsAndHandsItsStringOver) {
   Variant value;
@@ -386,4 +397,11 @@ TEST(LentDescription, GivesATypeLibrarysAttributesBack) {
   ASSERT_EQ(info->GetDocumentation(function->memid, name.Receive(), nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(name.view(), L"GetTypeInfoCount");
   EXPECT_EQ(function->cParams, 1);
+}
+
+TEST(WindowDc, GivesTheDeviceContextOfItsWindow) {
+  UniqueWindow window(CreateProbeWindow());
+  WindowDc dc(window.get());
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(WindowFromDC(dc.get()), window.get());
 }
