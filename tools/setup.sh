@@ -12,6 +12,7 @@ packages=(
   g++ libx11-dev libxcomposite-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   googletest
+  nsis
   clang libclang-rt-14-dev
 )
 
