@@ -12,7 +12,6 @@
 ;   OUTPUT_FILE            where the setup program goes
 
 Unicode true
-ManifestDPIAware true
 
 !include LogicLib.nsh
 !include WinMessages.nsh
@@ -51,24 +50,13 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
-; What the installer puts in the install folder, besides the uninstaller.
-!macro ForEachProgramFile DO
-  !insertmacro ${DO} "helix.exe"
-  !insertmacro ${DO} "demo.exe"
-  !insertmacro ${DO} "ringer.dll"
-  !insertmacro ${DO} "roster.dll"
-!macroend
-
-!macro DeleteFromInstallFolder FILE
-  Delete "$INSTDIR\${FILE}"
-!macroend
-
 ; 1 when RemoveProduct could not unregister roster.dll, else 0.
 Var UnregistrationFailed
 
 ; Removes what the installer created: the component's registration, the Start-menu entries, the entry in
 ; the list of installed programs and the files. Files the user put in the install folder stay, and so does
 ; the folder while it holds any. Shared by the uninstaller and by a setup whose registration failed.
+; The file names here are those of the install section's File commands.
 !macro DefineRemoveProduct PREFIX
   Function ${PREFIX}RemoveProduct
     ; A process cannot remove the folder it works in.
@@ -84,7 +72,10 @@ Var UnregistrationFailed
     Delete "${START_MENU_FOLDER}\helix.lnk"
     Delete "${START_MENU_FOLDER}\demo.lnk"
     RMDir "${START_MENU_FOLDER}"
-    !insertmacro ForEachProgramFile DeleteFromInstallFolder
+    Delete "$INSTDIR\helix.exe"
+    Delete "$INSTDIR\demo.exe"
+    Delete "$INSTDIR\ringer.dll"
+    Delete "$INSTDIR\roster.dll"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
@@ -113,8 +104,9 @@ Section "Programs"
   ClearErrors
   RegDLL "$INSTDIR\roster.dll"
   ${If} ${Errors}
-    ; A product whose component is not registered cannot work: take back what was put in place and
-    ; say so, with a failing exit code in silent mode too.
+    ; A copy whose component is not registered cannot work, and one being upgraded has its files replaced
+    ; already: remove the product rather than leave it half done, and say so, with a failing exit code
+    ; in silent mode too.
     Call RemoveProduct
     MessageBox MB_OK|MB_ICONSTOP "Setup could not register roster.dll (the library did not load or its DllRegisterServer failed), so ${PRODUCT_NAME} was not installed." /SD IDOK
     ; The last page would otherwise be titled "Completed".

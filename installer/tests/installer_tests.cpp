@@ -200,9 +200,7 @@ TEST_F(Installer, AFailedRegistrationIsReportedAndLeavesNothingBehind) {
   const std::wstring setup = Quoted(Environment(L"BROKEN_SETUP_PROGRAM"));
   {
     SCOPED_TRACE("silent: the exit code");
-    const auto code = RunToEnd(setup + L" /S");
-    ASSERT_TRUE(code);
-    EXPECT_NE(*code, 0u);
+    EXPECT_EQ(RunToEnd(setup + L" /S"), 2u);
     ExpectNothingOfTheProduct(folder);
     EXPECT_FALSE(FolderExists(folder));
   }
@@ -229,7 +227,7 @@ TEST_F(Installer, AFailedRegistrationIsReportedAndLeavesNothingBehind) {
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(cancel) != FALSE; }));
     PostMessageW(cancel, BM_CLICK, 0, 0);
     ASSERT_TRUE(running.WaitForExit(60s));
-    EXPECT_NE(running.ExitCode(), 0u);
+    EXPECT_EQ(running.ExitCode(), 2u);
     ExpectNothingOfTheProduct(folder);
     EXPECT_FALSE(FolderExists(folder));
   }
