@@ -108,7 +108,8 @@ Section "Programs"
     ; already: remove the product rather than leave it half done, and say so, with a failing exit code
     ; in silent mode too.
     Call RemoveProduct
-    MessageBox MB_OK|MB_ICONSTOP "Setup could not register roster.dll (the library did not load or its DllRegisterServer failed), so ${PRODUCT_NAME} was not installed." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "Setup could not register roster.dll (the library did not load or its \
+        DllRegisterServer failed), so ${PRODUCT_NAME} was not installed." /SD IDOK
     ; The last page would otherwise be titled "Completed".
     SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^Name) Setup: Installation Failed"
     Abort "roster.dll could not be registered."
@@ -137,7 +138,8 @@ Section "Uninstall"
   ${If} $UnregistrationFailed = 1
     DetailPrint "roster.dll could not be unregistered."
     ; Everything else is gone, but the component's own entries may remain: say so rather than succeed.
-    MessageBox MB_OK|MB_ICONEXCLAMATION "roster.dll could not be unregistered (the library is missing or did not load), so its entries may remain in the registry." /SD IDOK
+    MessageBox MB_OK|MB_ICONEXCLAMATION "roster.dll could not be unregistered (the library is missing or did \
+        not load), so its entries may remain in the registry." /SD IDOK
     SetErrorLevel 2
   ${EndIf}
 SectionEnd

@@ -221,8 +221,8 @@ TEST_F(Installer, AFailedRegistrationIsReportedAndLeavesNothingBehind) {
         << test_support::MessageBoxText(box);
     test_support::AnswerMessageBox(box, IDOK);
     // The last page says so in its title and leaves only Cancel to press.
-    ASSERT_TRUE(WaitUntil([&] { return test_support::WindowText(wizard) == SetupCaption() + L": Installation Failed"; }))
-        << test_support::WindowText(wizard);
+    const std::wstring failed = SetupCaption() + L": Installation Failed";
+    ASSERT_TRUE(WaitUntil([&] { return test_support::WindowText(wizard) == failed; })) << test_support::WindowText(wizard);
     const HWND cancel = GetDlgItem(wizard, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(cancel) != FALSE; }));
     PostMessageW(cancel, BM_CLICK, 0, 0);
