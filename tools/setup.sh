@@ -15,6 +15,7 @@ packages=(
   g++
   xvfb xdotool x11-utils x11-apps imagemagick
   googletest
+  nsis
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,237 @@
+#include "product_on_machine.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "child_process.h"
+#include "com_ptr.h"
+#include "registry_key.h"
+#include "unique_find.h"
+#include "unique_handle.h"
+
+namespace installer_test {
+namespace {
+
+std::wstring KnownFolder(int folder_id) {
+  wchar_t path[MAX_PATH] = L"";
+  if (FAILED(SHGetFolderPathW(nullptr, folder_id, nullptr, SHGFP_TYPE_CURRENT, path))) return L"";
+  return path;
+}
+
+DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
+
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path) {
+  std::vector<std::wstring> names;
+  RegistryKey key;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, key.Receive()) != ERROR_SUCCESS) return names;
+  wchar_t name[256];
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    if (RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
+bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start) {
+  return text.size() >= start.size() &&
+         CompareStringOrdinal(text.c_str(), static_cast<int>(start.size()), start.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+bool EndsWithIgnoringCase(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() && CompareStringOrdinal(text.c_str() + text.size() - end.size(), -1, end.c_str(),
+                                                           -1, TRUE) == CSTR_EQUAL;
+}
+
+// The component's identities all read {9E478F6x-5583-11CF-A7B2-444553540000}.
+bool IsComponentIdentity(const std::wstring& name) {
+  return StartsWithIgnoringCase(name, L"{9E478F6") && EndsWithIgnoringCase(name, L"-5583-11CF-A7B2-444553540000}");
+}
+
+std::vector<DWORD> ChildrenOf(DWORD parent) {
+  std::vector<DWORD> children;
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return children;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    if (entry.th32ParentProcessID == parent) children.push_back(entry.th32ProcessID);
+  }
+  return children;
+}
+
+std::chrono::milliseconds Left(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return std::max(left, std::chrono::milliseconds(0));
+}
+
+}  // namespace
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[MAX_PATH] = L"";
+  const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+  return length < MAX_PATH ? std::wstring(value, length) : L"";
+}
+
+std::wstring ProgramFilesFolder() { return KnownFolder(CSIDL_PROGRAM_FILES); }
+std::wstring DefaultInstallFolder() { return ProgramFilesFolder() + L"\\" + kProductName; }
+std::wstring StartMenuFolder() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + kProductName; }
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::wstring> FolderContents(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (!search) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search.get(), &found));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> FileBytes(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
+  file << bytes;
+  return static_cast<bool>(file);
+}
+
+bool KeyExists(HKEY root, const std::wstring& path) {
+  RegistryKey key;
+  return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+}
+
+std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value) {
+  wchar_t text[1024];
+  DWORD size = sizeof text;
+  if (RegGetValueW(root, path.c_str(), value, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::wstring(text);
+}
+
+std::optional<DWORD> RegistryNumber(HKEY root, const std::wstring& path, const wchar_t* value) {
+  DWORD number = 0;
+  DWORD size = sizeof number;
+  if (RegGetValueW(root, path.c_str(), value, RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::vector<std::wstring> UninstallEntriesNamed(const std::wstring& display_name) {
+  std::vector<std::wstring> entries;
+  for (const std::wstring& name : SubkeyNames(HKEY_LOCAL_MACHINE, kUninstallFolder)) {
+    const std::wstring entry = std::wstring(kUninstallFolder) + L"\\" + name;
+    if (RegistryText(HKEY_LOCAL_MACHINE, entry, L"DisplayName") == display_name) entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::vector<std::wstring> ComponentKeys() {
+  std::vector<std::wstring> keys;
+  for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, L"")) {
+    if (StartsWithIgnoringCase(name, L"RosterLib.")) keys.push_back(name);
+  }
+  for (const wchar_t* folder : {L"CLSID", L"Interface", L"TypeLib"}) {
+    for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, folder)) {
+      if (IsComponentIdentity(name)) keys.push_back(std::wstring(folder) + L"\\" + name);
+    }
+  }
+  return keys;
+}
+
+std::optional<Link> ReadLink(const std::wstring& path) {
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.ReceiveVoid()))) {
+    return std::nullopt;
+  }
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid())) ||
+      FAILED(file->Load(path.c_str(), STGM_READ))) {
+    return std::nullopt;
+  }
+  wchar_t target[MAX_PATH] = L"";
+  wchar_t folder[MAX_PATH] = L"";
+  if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) ||
+      FAILED(link->GetWorkingDirectory(folder, MAX_PATH))) {
+    return std::nullopt;
+  }
+  return Link{target, folder};
+}
+
+std::wstring VersionString(const std::wstring& file, const wchar_t* name) {
+  DWORD ignored = 0;
+  std::vector<BYTE> block(GetFileVersionInfoSizeW(file.c_str(), &ignored));
+  if (block.empty() || !GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
+    return L"";
+  }
+  const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), query.c_str(), &value, &length) || !value) return L"";
+  return static_cast<const wchar_t*>(value);
+}
+
+std::optional<VS_FIXEDFILEINFO> FixedVersion(const std::wstring& file) {
+  DWORD ignored = 0;
+  std::vector<BYTE> block(GetFileVersionInfoSizeW(file.c_str(), &ignored));
+  if (block.empty() || !GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
+    return std::nullopt;
+  }
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) return std::nullopt;
+  return *static_cast<const VS_FIXEDFILEINFO*>(value);
+}
+
+UINT IconCount(const std::wstring& file) { return ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0); }
+
+std::optional<DWORD> RunToEnd(const std::wstring& command_line, std::chrono::milliseconds limit) {
+  test_support::ChildProcess program(command_line);
+  if (!program.started() || !program.WaitForExit(limit)) return std::nullopt;
+  return program.ExitCode();
+}
+
+std::optional<DWORD> RunWithChildrenToEnd(const std::wstring& command_line, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  test_support::ChildProcess program(command_line);
+  if (!program.started() || !program.WaitForExit(limit)) return std::nullopt;
+  // The original has started its copy by the time it ends; a copy that ended already cannot be opened.
+  for (const DWORD child : ChildrenOf(program.id())) {
+    const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, child));
+    if (process && WaitForSingleObject(process.get(), static_cast<DWORD>(Left(deadline).count())) != WAIT_OBJECT_0) {
+      return std::nullopt;
+    }
+  }
+  return program.ExitCode();
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+}  // namespace installer_test
