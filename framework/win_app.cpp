@@ -2,8 +2,11 @@
 
 #include <commdlg.h>
 
+#include <utility>
+
 #include "doc_template.h"
 #include "file_dialog.h"
+#include "frame_wnd.h"
 #include "framework_res.h"
 #include "recent_file_list.h"
 #include "resources.h"
@@ -37,7 +40,7 @@ std::wstring ExecutableBaseName(HINSTANCE instance) {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
   ASSERT(g_app == nullptr);
@@ -67,6 +70,23 @@ void CWinApp::SetUp(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow) {
     m_profileName = m_exeName + L".INI";
     m_pszProfileName = m_profileName.c_str();
   }
+}
+
+void CWinApp::SetMainWnd(CFrameWnd* pFrame) { m_pMainWnd = pFrame; }
+
+void CWinApp::OnFrameCreated(CFrameWnd* pFrame) {
+  if (!m_pMainWnd) m_pMainWnd = pFrame;
+}
+
+int CWinApp::TakeShowState(const CFrameWnd* pFrame) {
+  if (pFrame != m_pMainWnd) return -1;
+  return std::exchange(m_nCmdShow, -1);
+}
+
+void CWinApp::OnFrameDestroyed(CFrameWnd* pFrame) {
+  if (pFrame != m_pMainWnd) return;
+  m_pMainWnd = nullptr;
+  PostQuitMessage(0);
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
