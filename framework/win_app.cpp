@@ -45,10 +45,7 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
   ASSERT(g_app == nullptr);
   g_app = this;
-  if (lpszAppName) {
-    m_appName = lpszAppName;
-    m_pszAppName = m_appName.c_str();
-  }
+  if (lpszAppName) m_pszAppName.Keep(lpszAppName);
 }
 
 CWinApp::~CWinApp() {
@@ -59,17 +56,12 @@ void CWinApp::SetUp(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow) {
   m_hInstance = hInstance;
   m_lpCmdLine = lpCmdLine;
   m_nCmdShow = nCmdShow;
-  m_exeName = ExecutableBaseName(hInstance);
-  m_pszExeName = m_exeName.c_str();
+  m_pszExeName.Keep(ExecutableBaseName(hInstance));
   if (!m_pszAppName) {
-    m_appName = framework::LoadResourceString(AFX_IDS_APP_TITLE);
-    if (m_appName.empty()) m_appName = m_exeName;
-    m_pszAppName = m_appName.c_str();
+    std::wstring title = framework::LoadResourceString(AFX_IDS_APP_TITLE);
+    m_pszAppName.Keep(title.empty() ? std::wstring(m_pszExeName) : std::move(title));
   }
-  if (!m_pszProfileName) {
-    m_profileName = m_exeName + L".INI";
-    m_pszProfileName = m_profileName.c_str();
-  }
+  if (!m_pszProfileName) m_pszProfileName.Keep(std::wstring(m_pszExeName) + L".INI");
 }
 
 void CWinApp::SetMainWnd(CFrameWnd* pFrame) { m_pMainWnd = pFrame; }

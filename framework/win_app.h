@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cmd_target.h"
+#include "program_name.h"
 
 class CDocTemplate;
 class CDocument;
@@ -67,10 +68,10 @@ class CWinApp : public CCmdTarget {
   HINSTANCE m_hInstance = nullptr;
   LPTSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
-  LPCTSTR m_pszAppName = nullptr;
-  LPCTSTR m_pszExeName = nullptr;
+  framework::ProgramName m_pszAppName;
+  framework::ProgramName m_pszExeName;
   // The profile file: a bare file name, which the system keeps in its Windows folder.
-  LPCTSTR m_pszProfileName = nullptr;
+  framework::ProgramName m_pszProfileName;
   int m_nNumPreviewPages = 0;
 
   // The standard commands; public, so that a program's map can name them as CWinApp's.
@@ -84,9 +85,6 @@ class CWinApp : public CCmdTarget {
  private:
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
-  std::wstring m_appName;
-  std::wstring m_exeName;
-  std::wstring m_profileName;
   CWnd* m_pMainWnd = nullptr;
 
   DECLARE_MESSAGE_MAP()
