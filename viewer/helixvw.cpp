@@ -119,7 +119,7 @@ void CHelixView::OnDestroy() {
 }
 
 void CHelixView::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
+  CView::OnSize(nType, cx, cy);
   m_cxClient = cx;
   m_cyClient = cy;
   SetProjection();
