@@ -265,52 +265,21 @@ std::array<GLfloat, 3> CHelixView::ComputeNormal(const float a[3], const float b
   return normal;
 }
 
-void CHelixView::OnModelTriangleStrip() {
-  m_nModel = 0;
+// The paint is sent, not queued through Invalidate: it runs inside the command, so the new picture is
+// complete when the command returns, and the whole scene is redrawn whatever part of the window is due.
+template <typename Setting>
+void CHelixView::StoreAndPaint(Setting& setting, Setting value) {
+  setting = value;
   CWnd::SendMessage(WM_PAINT, 0, 0);
 }
 
-void CHelixView::OnModelLineStrip() {
-  m_nModel = 1;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnModelPoints() {
-  m_nModel = 2;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation90() {
-  m_fRotation = 90.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation45() {
-  m_fRotation = 45.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation15() {
-  m_fRotation = 15.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation0() {
-  m_fRotation = 0.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotationMinus5() {
-  m_fRotation = -5.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotationMinus15() {
-  m_fRotation = -15.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotationMinus30() {
-  m_fRotation = -30.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
+void CHelixView::OnModelTriangleStrip() { StoreAndPaint(m_nModel, 0); }
+void CHelixView::OnModelLineStrip() { StoreAndPaint(m_nModel, 1); }
+void CHelixView::OnModelPoints() { StoreAndPaint(m_nModel, 2); }
+void CHelixView::OnRotation90() { StoreAndPaint(m_fRotation, 90.0f); }
+void CHelixView::OnRotation45() { StoreAndPaint(m_fRotation, 45.0f); }
+void CHelixView::OnRotation15() { StoreAndPaint(m_fRotation, 15.0f); }
+void CHelixView::OnRotation0() { StoreAndPaint(m_fRotation, 0.0f); }
+void CHelixView::OnRotationMinus5() { StoreAndPaint(m_fRotation, -5.0f); }
+void CHelixView::OnRotationMinus15() { StoreAndPaint(m_fRotation, -15.0f); }
+void CHelixView::OnRotationMinus30() { StoreAndPaint(m_fRotation, -30.0f); }

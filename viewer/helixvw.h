@@ -58,4 +58,9 @@ class CHelixView : public CView {
   void OnRotationMinus30();
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // What every Model and Rotation command does: stores its value, then repaints the view at once.
+  template <typename Setting>
+  void StoreAndPaint(Setting& setting, Setting value);
 };
