@@ -88,6 +88,15 @@ void CFrameWnd::OnInitMenuPopup(HMENU hPopupMenu, UINT, BOOL bSysMenu) {
   }
 }
 
+// Beside the frame, so that the base window needs no knowledge of frames.
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (HWND parent = ::GetParent(m_hWnd); parent; parent = ::GetParent(parent)) {
+    CWnd* wnd = FromHandlePermanent(parent);
+    if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(wnd);
+  }
+  return nullptr;
+}
+
 void CFrameWnd::SetActiveView(CView* pViewNew) { m_pActiveView = pViewNew; }
 
 CDocument* CFrameWnd::GetActiveDocument() const {
@@ -98,12 +107,8 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible) {
   if (m_pActiveView) m_pActiveView->OnInitialUpdate();
   OnUpdateFrameTitle(TRUE);
   if (!bMakeVisible) return;
-  int show = -1;
   CWinApp* app = AfxGetApp();
-  if (app && app->m_pMainWnd == this) {
-    show = app->m_nCmdShow;
-    app->m_nCmdShow = -1;  // the start-up show state applies once
-  }
+  int show = app ? app->TakeShowState(this) : -1;
   if (show == -1 && !IsWindowVisible(m_hWnd)) show = SW_SHOW;
   if (show != -1) ShowWindow(show);
   UpdateWindow();
@@ -128,7 +133,10 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
   return TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg) != 0;
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::PostNcDestroy() {
+  if (CWinApp* app = AfxGetApp()) app->OnFrameDestroyed(this);
+  delete this;
+}
 
 void CFrameWnd::AssertValid() const {
   CWnd::AssertValid();

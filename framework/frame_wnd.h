@@ -48,6 +48,7 @@ class CFrameWnd : public CWnd {
   HACCEL m_hAccelTable = nullptr;
 
  protected:
+  // Tells the application that the frame's window is gone, then deletes the frame.
   void PostNcDestroy() override;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -10,7 +10,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
   if ((nType & MB_ICONMASK) == 0) {
     nType |= (nType & MB_TYPEMASK) == MB_OK ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
   }
-  const wchar_t* caption = app && app->m_pszAppName ? app->m_pszAppName : nullptr;
+  const wchar_t* caption = app ? static_cast<LPCTSTR>(app->m_pszAppName) : nullptr;
   return MessageBoxW(main ? main->GetSafeHwnd() : nullptr, lpszText, caption, nType);
 }
 

@@ -55,7 +55,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
   }
 
   CWinApp* app = AfxGetApp();
-  if (created && app && !app->m_pMainWnd) app->m_pMainWnd = frame;
+  if (created && app) app->OnFrameCreated(frame);
   if (frame) InitialUpdateFrame(frame, document, bMakeVisible);
   return document;
 }

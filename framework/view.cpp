@@ -17,11 +17,6 @@ CView::~CView() {
   if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
-BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
-  if (!cs.lpszClass) cs.lpszClass = framework::FrameOrViewClass(nullptr);
-  return cs.lpszClass != nullptr;
-}
-
 int CView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   auto* context = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);

@@ -25,7 +25,6 @@ class CView : public CWnd {
  protected:
   CView() = default;
 
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PostNcDestroy() override;
   virtual void OnPrepareDC(CDC* pDC);
   virtual void OnDraw(CDC* pDC) = 0;

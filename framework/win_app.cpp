@@ -2,8 +2,11 @@
 
 #include <commdlg.h>
 
+#include <utility>
+
 #include "doc_template.h"
 #include "file_dialog.h"
+#include "frame_wnd.h"
 #include "framework_res.h"
 #include "recent_file_list.h"
 #include "resources.h"
@@ -37,15 +40,12 @@ std::wstring ExecutableBaseName(HINSTANCE instance) {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
   ASSERT(g_app == nullptr);
   g_app = this;
-  if (lpszAppName) {
-    m_appName = lpszAppName;
-    m_pszAppName = m_appName.c_str();
-  }
+  if (lpszAppName) m_pszAppName.Keep(lpszAppName);
 }
 
 CWinApp::~CWinApp() {
@@ -56,17 +56,29 @@ void CWinApp::SetUp(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow) {
   m_hInstance = hInstance;
   m_lpCmdLine = lpCmdLine;
   m_nCmdShow = nCmdShow;
-  m_exeName = ExecutableBaseName(hInstance);
-  m_pszExeName = m_exeName.c_str();
+  m_pszExeName.Keep(ExecutableBaseName(hInstance));
   if (!m_pszAppName) {
-    m_appName = framework::LoadResourceString(AFX_IDS_APP_TITLE);
-    if (m_appName.empty()) m_appName = m_exeName;
-    m_pszAppName = m_appName.c_str();
+    std::wstring title = framework::LoadResourceString(AFX_IDS_APP_TITLE);
+    m_pszAppName.Keep(title.empty() ? std::wstring(m_pszExeName) : std::move(title));
   }
-  if (!m_pszProfileName) {
-    m_profileName = m_exeName + L".INI";
-    m_pszProfileName = m_profileName.c_str();
-  }
+  if (!m_pszProfileName) m_pszProfileName.Keep(std::wstring(m_pszExeName) + L".INI");
+}
+
+void CWinApp::SetMainWnd(CFrameWnd* pFrame) { m_pMainWnd = pFrame; }
+
+void CWinApp::OnFrameCreated(CFrameWnd* pFrame) {
+  if (!m_pMainWnd) m_pMainWnd = pFrame;
+}
+
+int CWinApp::TakeShowState(const CFrameWnd* pFrame) {
+  if (pFrame != m_pMainWnd) return -1;
+  return std::exchange(m_nCmdShow, -1);
+}
+
+void CWinApp::OnFrameDestroyed(CFrameWnd* pFrame) {
+  if (pFrame != m_pMainWnd) return;
+  m_pMainWnd = nullptr;
+  PostQuitMessage(0);
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }

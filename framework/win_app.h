@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "cmd_target.h"
+#include "program_name.h"
 
 class CDocTemplate;
 class CDocument;
+class CFrameWnd;
 class CRecentFileList;
 class CWnd;
 
@@ -49,14 +51,27 @@ class CWinApp : public CCmdTarget {
   // The framework's start-up before InitInstance: instance, command line, show state, names.
   void SetUp(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow);
 
+  // The main window, whose lifetime is kept here alone: the first frame that a document template makes
+  // while the program has none becomes it; its first showing uses the start-up show state; its end,
+  // which every frame reports once its window is gone, ends the message loop.
+  CWnd* GetMainWnd() const { return m_pMainWnd; }
+  // Names the main window, or none (null); for a program that makes its frames without a template.
+  void SetMainWnd(CFrameWnd* pFrame);
+  // A template made pFrame for a new document.
+  void OnFrameCreated(CFrameWnd* pFrame);
+  // The show state of pFrame's first showing: the start-up state, once, for the main window; -1 (none
+  // asked for) otherwise.
+  int TakeShowState(const CFrameWnd* pFrame);
+  // pFrame's window is gone.
+  void OnFrameDestroyed(CFrameWnd* pFrame);
+
   HINSTANCE m_hInstance = nullptr;
   LPTSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
-  LPCTSTR m_pszAppName = nullptr;
-  LPCTSTR m_pszExeName = nullptr;
+  framework::ProgramName m_pszAppName;
+  framework::ProgramName m_pszExeName;
   // The profile file: a bare file name, which the system keeps in its Windows folder.
-  LPCTSTR m_pszProfileName = nullptr;
-  CWnd* m_pMainWnd = nullptr;
+  framework::ProgramName m_pszProfileName;
   int m_nNumPreviewPages = 0;
 
   // The standard commands; public, so that a program's map can name them as CWinApp's.
@@ -70,9 +85,7 @@ class CWinApp : public CCmdTarget {
  private:
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
-  std::wstring m_appName;
-  std::wstring m_exeName;
-  std::wstring m_profileName;
+  CWnd* m_pMainWnd = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

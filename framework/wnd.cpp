@@ -3,9 +3,7 @@
 #include <map>
 #include <string>
 
-#include "frame_wnd.h"
 #include "resources.h"
-#include "win_app.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -72,11 +70,6 @@ void CWnd::DetachDestroyed() {
   RemovePropW(m_hWnd, kOwnerProperty);
   m_hWnd = nullptr;
   m_bPostNcDestroyPending = true;
-  CWinApp* app = AfxGetApp();
-  if (app && app->m_pMainWnd == this) {
-    app->m_pMainWnd = nullptr;
-    PostQuitMessage(0);
-  }
 }
 
 LRESULT CWnd::Dispatch(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -212,14 +205,6 @@ std::wstring CWnd::GetWindowText() const {
 void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
 
 void CWnd::SetFocus() { ::SetFocus(m_hWnd); }
-
-CFrameWnd* CWnd::GetParentFrame() const {
-  for (HWND parent = ::GetParent(m_hWnd); parent; parent = ::GetParent(parent)) {
-    CWnd* wnd = FromHandlePermanent(parent);
-    if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(wnd);
-  }
-  return nullptr;
-}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

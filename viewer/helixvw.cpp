@@ -2,6 +2,7 @@
 
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
 
 #include "helixdoc.h"
@@ -26,10 +27,27 @@ const PIXELFORMATDESCRIPTOR kPixelFormat = {
 
 // One full turn in radians, as the model has always been drawn with it (8.2e-10 more than two pi).
 constexpr double kTurn = 6.283185308;
+constexpr double kDegreesPerTurn = 360.0;
+
+// The tube: sixteen sides around the y axis, twelve rings (eleven steps) from height 0 to its top.
+constexpr int kSides = 16;
+constexpr int kRingSteps = 11;
+constexpr double kTubeHeight = 3.5;
+// The third point of a ring step's normal stands this far straight above the step's first vertex.
+constexpr double kNormalRise = 1.0;
+constexpr GLfloat kPointSize = 5.0f;
 
 const GLenum kPrimitives[] = {GL_TRIANGLE_STRIP, GL_LINE_STRIP, GL_POINTS};
 const GLfloat kRed[] = {0.9f, 0.1f, 0.2f, 1.0f};
 const GLfloat kBlue[] = {0.2f, 0.1f, 0.9f, 1.0f};
+
+// The tube's point at `angle` radians around the axis and at `height`: cosine and sine in double
+// precision, each stored as a float.
+void RingPoint(float angle, float height, float point[3]) {
+  point[0] = static_cast<float>(std::cos(static_cast<double>(angle)));
+  point[1] = height;
+  point[2] = static_cast<float>(std::sin(static_cast<double>(angle)));
+}
 
 void SetFixedState() {
   const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -119,7 +137,7 @@ void CHelixView::OnDestroy() {
 }
 
 void CHelixView::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
+  CView::OnSize(nType, cx, cy);
   m_cxClient = cx;
   m_cyClient = cy;
   SetProjection();
@@ -166,15 +184,15 @@ void CHelixView::DrawAxes() {
 // The two half-axes, red below zero and green above, then `count` ticks across the axis from `from` on,
 // the first half red. Lighting is off so that the lines show their plain colours.
 void CHelixView::DrawAxisRuler(float from, float to, int axis, int count) {
-  const int a = (axis == 0 || axis == 1) ? axis : 2;
+  const int along = (axis == 0 || axis == 1) ? axis : 2;
   const float step = (to - from) / count;
-  GLfloat tick[3] = {0.0f, 0.0f, 0.0f};
-  tick[a == 1 ? 0 : 1] = 0.05f;  // across the axis: along x for the y ruler, along y for the others
+  GLfloat tick_half[3] = {0.0f, 0.0f, 0.0f};
+  tick_half[along == 1 ? 0 : 1] = 0.05f;  // across the axis: along x for the y ruler, along y for the others
   const GLfloat origin[3] = {0.0f, 0.0f, 0.0f};
   GLfloat start[3] = {0.0f, 0.0f, 0.0f};
   GLfloat end[3] = {0.0f, 0.0f, 0.0f};
-  start[a] = from;
-  end[a] = from + count * step;
+  start[along] = from;
+  end[along] = from + count * step;
 
   glDisable(GL_LIGHTING);
   glBegin(GL_LINES);
@@ -184,113 +202,84 @@ void CHelixView::DrawAxisRuler(float from, float to, int axis, int count) {
   glColor3f(0.0f, 1.0f, 0.0f);
   glVertex3fv(origin);
   glVertex3fv(end);
-  GLfloat p[3] = {start[0], start[1], start[2]};
-  for (int k = 0; k < count; ++k) {
-    if (k < count / 2) {
+  GLfloat tick_at[3] = {start[0], start[1], start[2]};
+  for (int tick = 0; tick < count; ++tick) {
+    if (tick < count / 2) {
       glColor3f(1.0f, 0.0f, 0.0f);
     } else {
       glColor3f(0.0f, 1.0f, 0.0f);
     }
-    const GLfloat low[3] = {p[0] - tick[0], p[1] - tick[1], p[2] - tick[2]};
-    const GLfloat high[3] = {p[0] + tick[0], p[1] + tick[1], p[2] + tick[2]};
+    const GLfloat low[3] = {tick_at[0] - tick_half[0], tick_at[1] - tick_half[1], tick_at[2] - tick_half[2]};
+    const GLfloat high[3] = {tick_at[0] + tick_half[0], tick_at[1] + tick_half[1], tick_at[2] + tick_half[2]};
     glVertex3fv(low);
     glVertex3fv(high);
-    p[a] += step;
+    tick_at[along] += step;
   }
   glEnd();
   glEnable(GL_LIGHTING);
 }
 
 // Sixteen strips from the bottom ring to the top one, each ring turned `twist` further than the one
-// below; A vertices (the strip's edge at the higher angle) red, B vertices blue.
+// below. Each strip zig-zags between its edge at the higher angle (side + 1: red vertices) and its edge
+// at the lower angle (side: blue vertices).
 void CHelixView::DrawTube() {
   glPushMatrix();
   glPolygonMode(GL_BACK, GL_LINE);
-  glPointSize(5.0f);
-  const float twist = static_cast<float>(m_fRotation * kTurn / 360.0 / 11.0);
+  glPointSize(kPointSize);
+  const float twist = static_cast<float>(m_fRotation * kTurn / kDegreesPerTurn / kRingSteps);
   glMaterialfv(GL_FRONT, GL_DIFFUSE, kBlue);
-  for (int i = 0; i < 16; ++i) {
+  for (int side = 0; side < kSides; ++side) {
     glBegin(kPrimitives[m_nModel]);
-    int nVertex = 0;
-    for (int j = 0; j <= 11; ++j) {
-      const float y = static_cast<float>(j * 3.5 / 11.0);
-      const float angleB = static_cast<float>(i * kTurn / 16.0 + static_cast<double>(j) * twist);
-      const float b[3] = {static_cast<float>(std::cos(static_cast<double>(angleB))), y,
-                          static_cast<float>(std::sin(static_cast<double>(angleB)))};
-      const float angleA = static_cast<float>((i + 1) * kTurn / 16.0 + static_cast<double>(j) * twist);
-      const float a[3] = {static_cast<float>(std::cos(static_cast<double>(angleA))), y,
-                          static_cast<float>(std::sin(static_cast<double>(angleA)))};
-      const float c[3] = {a[0], static_cast<float>(y + 1.0), a[2]};
-      ComputeNormal(a, b, c);
-      glMaterialfv(GL_FRONT, GL_DIFFUSE, nVertex++ % 2 == 0 ? kRed : kBlue);
-      glVertex3fv(a);
-      glMaterialfv(GL_FRONT, GL_DIFFUSE, nVertex++ % 2 == 0 ? kRed : kBlue);
-      glVertex3fv(b);
+    int vertex_count = 0;
+    for (int ring = 0; ring <= kRingSteps; ++ring) {
+      const float height = static_cast<float>(ring * kTubeHeight / kRingSteps);
+      const double ring_turn = static_cast<double>(ring) * twist;
+      float low_edge[3];
+      RingPoint(static_cast<float>(side * kTurn / kSides + ring_turn), height, low_edge);
+      float high_edge[3];
+      RingPoint(static_cast<float>((side + 1) * kTurn / kSides + ring_turn), height, high_edge);
+      const float above_high_edge[3] = {high_edge[0], static_cast<float>(height + kNormalRise), high_edge[2]};
+      glNormal3fv(ComputeNormal(high_edge, low_edge, above_high_edge).data());
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, vertex_count++ % 2 == 0 ? kRed : kBlue);
+      glVertex3fv(high_edge);
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, vertex_count++ % 2 == 0 ? kRed : kBlue);
+      glVertex3fv(low_edge);
     }
     glEnd();
   }
   glPopMatrix();
 }
 
-// Sends the unit vector along (a - b) x (a - c) as the current normal.
-void CHelixView::ComputeNormal(const float a[3], const float b[3], const float c[3]) {
+// The unit vector along (a - b) x (a - c).
+std::array<GLfloat, 3> CHelixView::ComputeNormal(const float a[3], const float b[3], const float c[3]) {
   const float u[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
   const float v[3] = {a[0] - c[0], a[1] - c[1], a[2] - c[2]};
-  float n[3] = {static_cast<float>(static_cast<double>(u[1]) * v[2] - static_cast<double>(v[1]) * u[2]),
-                static_cast<float>(static_cast<double>(u[2]) * v[0] - static_cast<double>(v[2]) * u[0]),
-                static_cast<float>(static_cast<double>(v[1]) * u[0] - static_cast<double>(u[1]) * v[0])};
-  const double length = std::sqrt(static_cast<double>(n[1]) * n[1] + static_cast<double>(n[2]) * n[2] +
-                                  static_cast<double>(n[0]) * n[0]);
-  for (float& component : n) component = static_cast<float>(component / length);
-  glNormal3fv(n);
+  std::array<GLfloat, 3> normal = {
+      static_cast<float>(static_cast<double>(u[1]) * v[2] - static_cast<double>(v[1]) * u[2]),
+      static_cast<float>(static_cast<double>(u[2]) * v[0] - static_cast<double>(v[2]) * u[0]),
+      static_cast<float>(static_cast<double>(v[1]) * u[0] - static_cast<double>(u[1]) * v[0])};
+  const double length = std::sqrt(static_cast<double>(normal[1]) * normal[1] +
+                                  static_cast<double>(normal[2]) * normal[2] +
+                                  static_cast<double>(normal[0]) * normal[0]);
+  for (GLfloat& component : normal) component = static_cast<float>(component / length);
+  return normal;
 }
 
-void CHelixView::OnModelTriangleStrip() {
-  m_nModel = 0;
+// The paint is sent, not queued through Invalidate: it runs inside the command, so the new picture is
+// complete when the command returns, and the whole scene is redrawn whatever part of the window is due.
+template <typename Setting>
+void CHelixView::StoreAndPaint(Setting& setting, Setting value) {
+  setting = value;
   CWnd::SendMessage(WM_PAINT, 0, 0);
 }
 
-void CHelixView::OnModelLineStrip() {
-  m_nModel = 1;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnModelPoints() {
-  m_nModel = 2;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation90() {
-  m_fRotation = 90.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation45() {
-  m_fRotation = 45.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation15() {
-  m_fRotation = 15.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotation0() {
-  m_fRotation = 0.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotationMinus5() {
-  m_fRotation = -5.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotationMinus15() {
-  m_fRotation = -15.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
-
-void CHelixView::OnRotationMinus30() {
-  m_fRotation = -30.0f;
-  CWnd::SendMessage(WM_PAINT, 0, 0);
-}
+void CHelixView::OnModelTriangleStrip() { StoreAndPaint(m_nModel, 0); }
+void CHelixView::OnModelLineStrip() { StoreAndPaint(m_nModel, 1); }
+void CHelixView::OnModelPoints() { StoreAndPaint(m_nModel, 2); }
+void CHelixView::OnRotation90() { StoreAndPaint(m_fRotation, 90.0f); }
+void CHelixView::OnRotation45() { StoreAndPaint(m_fRotation, 45.0f); }
+void CHelixView::OnRotation15() { StoreAndPaint(m_fRotation, 15.0f); }
+void CHelixView::OnRotation0() { StoreAndPaint(m_fRotation, 0.0f); }
+void CHelixView::OnRotationMinus5() { StoreAndPaint(m_fRotation, -5.0f); }
+void CHelixView::OnRotationMinus15() { StoreAndPaint(m_fRotation, -15.0f); }
+void CHelixView::OnRotationMinus30() { StoreAndPaint(m_fRotation, -30.0f); }

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
 #include "framework.h"
 
 class CHelixDoc;
@@ -37,7 +39,8 @@ class CHelixView : public CView {
   void DrawAxes();
   void DrawAxisRuler(float from, float to, int axis, int count);
   void DrawTube();
-  static void ComputeNormal(const float a[3], const float b[3], const float c[3]);
+  // The unit vector along (a - b) x (a - c); DrawTube sends it as the normal.
+  static std::array<GLfloat, 3> ComputeNormal(const float a[3], const float b[3], const float c[3]);
 
   void OnSize(UINT nType, int cx, int cy);
   BOOL OnEraseBkgnd(CDC* pDC);
@@ -55,4 +58,9 @@ class CHelixView : public CView {
   void OnRotationMinus30();
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // What every Model and Rotation command does: stores its value, then repaints the view at once.
+  template <typename Setting>
+  void StoreAndPaint(Setting& setting, Setting value);
 };

@@ -81,7 +81,7 @@ ProbeProgram::ProbeProgram()
   m_hFrame = m_pFrame->m_hWnd;
   // The probe frame is not the program's main window: its end must not post the end of the test's
   // message loop.
-  AfxGetApp()->m_pMainWnd = nullptr;
+  AfxGetApp()->SetMainWnd(nullptr);
   ProbeLog().clear();
 }
 

@@ -61,7 +61,7 @@ TEST(StartUp, TheMessageLoopEndsAtOnceWithoutAMainWindow) {
   CWinApp& app = *AfxGetApp();
   const LPCTSTR previous = app.m_pszProfileName;
   app.m_pszProfileName = profile.c_str();
-  ASSERT_EQ(app.m_pMainWnd, nullptr);
+  ASSERT_EQ(app.GetMainWnd(), nullptr);
 
   // Should the loop wait for messages, a quit posted later ends it, and the test sees that it was needed.
   const DWORD thread = GetCurrentThreadId();

@@ -3,11 +3,11 @@
 # keyboard (Alt opens the menu bar; "Model" and "Rotation" have no mnemonic, so arrow keys reach them),
 # and checks each picture in the view as X shows it on the screen.
 #
-#   menu_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE_SOURCE OUTPUT_FOLDER
+#   menu_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE OUTPUT_FOLDER
 set -euo pipefail
 helix=$1
 helix_window=$2
-picture_source=$3
+picture_tool=$3
 out=$4
 mkdir -p "$out"
 

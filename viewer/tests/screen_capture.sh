@@ -1,16 +1,11 @@
 # Sourced by the viewer's screen tests: reads helix's view as X shows it, in captures of the whole screen.
-# Needs $out (the test's output folder), $helix_window (helix_window.exe) and $picture_source
-# (screen_picture.cpp), and a running helix.
+# Needs $out (the test's output folder), $helix_window (helix_window.exe) and $picture_tool (the
+# build's screen_picture), and a running helix.
 
 fail() {
   echo "FAILED: $*" >&2
   exit 1
 }
-
-picture_tool="$out/screen_picture"
-if [ ! -x "$picture_tool" ] || [ "$picture_source" -nt "$picture_tool" ]; then
-  g++ -std=c++20 -O2 -Wall -Wextra "$picture_source" -o "$picture_tool"
-fi
 
 # Runs helix_window.exe; its output loses the carriage returns of the Windows side.
 window() {

@@ -5,11 +5,11 @@
 # wait is bounded and waits for the action's own picture; pictures are compared pixel for pixel with
 # the one that a later, fresh repaint at the same size puts on the screen.
 #
-#   screen_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE_SOURCE OUTPUT_FOLDER
+#   screen_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE OUTPUT_FOLDER
 set -euo pipefail
 helix=$1
 helix_window=$2
-picture_source=$3
+picture_tool=$3
 out=$4
 mkdir -p "$out"
 
