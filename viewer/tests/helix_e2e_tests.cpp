@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "child_process.h"
 #include "gui_driver.h"
 #include "keyboard.h"
@@ -456,8 +457,10 @@ TEST_F(HelixRun, AFailedSaveReportsItAndKeepsTheDocumentAsItWas) {
   EXPECT_EQ(ReadProfile(L"Recent File List", L"File1"), L"<none>");
 }
 
+using test_support::PrintTo;
+
 struct AboutCase {
-  const char* name;
+  const char* label;
   std::vector<WORD> keys;  // empty: the close box
 };
 
@@ -505,6 +508,6 @@ TEST_P(AboutBox, IsModalOverTheMainWindowAndShowsTheProgramsNameAndNotice) {
 INSTANTIATE_TEST_SUITE_P(EndedBy, AboutBox,
                          testing::Values(AboutCase{"Escape", {VK_ESCAPE}}, AboutCase{"Enter", {VK_RETURN}},
                                          AboutCase{"CloseBox", {}}),
-                         [](const testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.name); });
+                         test_support::CaseName<AboutCase>);
 
 }  // namespace
