@@ -33,9 +33,9 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-using Layout = DialogTest;
+using DialogLayout = DialogTest;
 
-TEST_F(Layout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlace) {
+TEST_F(DialogLayout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlace) {
   WriteDirectory(NumberedEntries(3));
   ShowWhile([&] {
     OnGui([&] {
@@ -59,7 +59,7 @@ TEST_F(Layout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlac
   });
 }
 
-TEST_F(Layout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi) {
+TEST_F(DialogLayout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi) {
   WriteDirectory(NumberedEntries(3));
   struct Row {
     forms::Control* control;
@@ -100,7 +100,7 @@ TEST_F(Layout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi) {
   });
 }
 
-TEST_F(Layout, TabRunsThroughTheBoxesButtonsAndBarSkippingTheLabelsAndAddWhileDisabled) {
+TEST_F(DialogLayout, TabRunsThroughTheBoxesButtonsAndBarSkippingTheLabelsAndAddWhileDisabled) {
   WriteDirectory(NumberedEntries(3));
   ShowWhile([&] {
     const auto focus = [&] {

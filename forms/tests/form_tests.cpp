@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui_driver.h"
+#include "keyboard.h"
 #include "probe_form.h"
 #include "wait.h"
 
@@ -99,7 +100,7 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
       EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
       EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
     }));
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
+    ASSERT_TRUE(test_support::PressButton(gui_, form.Button.hwnd()));
     EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(form.hwnd()); }));
   });
   EXPECT_EQ(modal_result_, S_OK);
@@ -203,20 +204,12 @@ TEST_F(FormTest, TypedKeysCarryTheShiftState) {
   form.Box.SetText(L"");
   DriveModal(form, [&] {
     WaitVisible(form);
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Box.hwnd())));
-    INPUT keys[4] = {};
-    const WORD codes[4] = {VK_SHIFT, 'Q', 'Q', VK_SHIFT};
-    for (int i = 0; i < 4; ++i) {
-      keys[i].type = INPUT_KEYBOARD;
-      keys[i].ki.wVk = codes[i];
-      if (i >= 2) keys[i].ki.dwFlags = KEYEVENTF_KEYUP;
-    }
-    SendInput(4, keys, sizeof(INPUT));
-    ASSERT_TRUE(test_support::WaitUntil([&] {
+    // The form takes the focus into its first box when it becomes the foreground window.
+    ASSERT_TRUE(test_support::PressKeysAndWait(form.hwnd(), {VK_SHIFT, 'Q'}, [&] {
       std::wstring text;
       gui_.Run([&] { text = form.Box.Text(); });
       return text == L"Q";
-    }));
+    }, "Shift+Q in the box"));
     ASSERT_TRUE(gui_.Run([&] {
       ASSERT_EQ(seen.size(), 2u);
       EXPECT_EQ(seen[0], std::make_pair(SHORT{VK_SHIFT}, SHORT{forms::kShiftKey}));
@@ -232,14 +225,14 @@ TEST_F(FormTest, ADisabledButtonRaisesNoClick) {
   form.Button.SetEnabled(false);
   DriveModal(form, [&] {
     WaitVisible(form);
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
+    // A real click over a disabled control goes to the form beneath it.
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, form.hwnd(), test_support::CentreOf(form.Button.hwnd())));
     SendMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
     ASSERT_TRUE(gui_.Run([&] {
       EXPECT_EQ(clicks, 0);
       form.Button.SetEnabled(true);
     }));
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
-    ASSERT_TRUE(test_support::WaitUntil([&] {
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, form.Button.hwnd(), test_support::CentreOf(form.Button.hwnd()), [&] {
       int seen = 0;
       gui_.Run([&] { seen = clicks; });
       return seen == 1;
@@ -255,7 +248,7 @@ TEST_F(FormTest, MessageBoxIsOwnedByTheFormCarriesTheApplicationTitleAndGivesThe
     form.Button.OnClick([&] { given = form.ShowMessage(L"Sure?", MB_OKCANCEL); });
     DriveModal(form, [&] {
       WaitVisible(form);
-      PostMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
+      ASSERT_TRUE(test_support::PressButton(gui_, form.Button.hwnd()));
       HWND box = test_support::WaitForMessageBox(gui_.thread_id(), form.hwnd());
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(test_support::WindowText(box), L"probe title");
