@@ -31,10 +31,14 @@ INPUT KeyInput(WORD key, bool release) {
   return input;
 }
 
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+bool HoldsFocus(HWND window, HWND focus) { return focus && (focus == window || IsChild(window, focus)); }
+
 }  // namespace
 
 bool FocusWindow(HWND window) {
-  return WaitUntil([window] {
+  const bool focused = WaitUntil([window] {
     RECT frame;
     GetWindowRect(window, &frame);
     SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
@@ -42,8 +46,14 @@ bool FocusWindow(HWND window) {
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
-    return GetForegroundWindow() == window && thread.hwndActive == window;
+    return GetForegroundWindow() == window && thread.hwndActive == window && HoldsFocus(window, thread.hwndFocus);
   });
+  if (!focused) {
+    wchar_t title[256] = L"";
+    GetWindowTextW(window, title, 256);
+    Log("the window \"" + Narrow(title) + "\" did not take the keyboard focus");
+  }
+  return focused;
 }
 
 void PressKeys(const std::vector<WORD>& keys) {
@@ -64,6 +74,44 @@ void TypeText(const std::wstring& text) {
     inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
   }
+}
+
+bool PressKeysAndWait(HWND window, const std::vector<WORD>& keys, const std::function<bool()>& effect,
+                      const std::string& what) {
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    if (!FocusWindow(window)) return false;
+    PressKeys(keys);
+    if (WaitUntil(effect, attempt == 1 ? kInputArrival : kDefaultWait)) return true;
+    Log("the keys for " + what + " showed no effect within " +
+        std::to_string((attempt == 1 ? kInputArrival : kDefaultWait).count()) + " ms" +
+        (attempt == 1 ? "; pressing them once more" : ""));
+  }
+  return false;
+}
+
+std::wstring BoxText(HWND box) {
+  wchar_t text[1024] = L"";
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(box, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length))
+    return L"";
+  return {text, static_cast<size_t>(length)};
+}
+
+bool ReplaceTypedText(HWND window, HWND box, const std::wstring& text) {
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    if (!FocusWindow(window)) return false;
+    PressKeys({VK_END});
+    PressKeys({VK_SHIFT, VK_HOME});
+    PressKeys({VK_BACK});
+    const bool cleared = WaitUntil([&] { return BoxText(box).empty(); }, kInputArrival);
+    if (cleared) {
+      TypeText(text);
+      if (WaitUntil([&] { return BoxText(box) == text; }, kInputArrival)) return true;
+    }
+    Log("typing \"" + Narrow(text) + "\": the box holds \"" + Narrow(BoxText(box)) + "\"" +
+        (attempt == 1 ? "; clearing and typing once more" : ""));
+  }
+  return false;
 }
 
 }  // namespace test_support
