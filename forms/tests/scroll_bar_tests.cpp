@@ -1,10 +1,12 @@
 // The vertical scroll bar: its change event for the program's and the user's changes, reversed ranges.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "gui_driver.h"
 #include "probe_form.h"
+#include "screen_pixels.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
@@ -58,6 +60,45 @@ class ScrollBarTest : public testing::Test {
     info.fMask = SIF_TRACKPOS;
     gui_.Run([&] { GetScrollInfo(form_.Bar.hwnd(), SB_CTL, &info); });
     return info.nTrackPos;
+  }
+
+  // What the bar shows, and where its caret is while it has one.
+  struct BarPicture {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    RECT caret{};
+  };
+  BarPicture Picture() {
+    BarPicture picture;
+    gui_.Run([&] {
+      HWND bar = form_.Bar.hwnd();
+      picture.pixels = test_support::WindowPixels(bar);
+      RECT client;
+      GetClientRect(bar, &client);
+      picture.width = client.right;
+      GUITHREADINFO thread{};
+      thread.cbSize = sizeof thread;
+      if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && thread.hwndCaret == bar) picture.caret = thread.rcCaret;
+    });
+    return picture;
+  }
+  // The caret blinks: the pixels under it in either picture take no part.
+  static bool SameOutsideTheCaret(const BarPicture& a, const BarPicture& b) {
+    if (a.pixels.size() != b.pixels.size() || a.width != b.width || a.width == 0) return false;
+    const auto under = [](const RECT& caret, int x, int y) {
+      return x >= caret.left && x < caret.right && y >= caret.top && y < caret.bottom;
+    };
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+      const int x = static_cast<int>(i % a.width), y = static_cast<int>(i / a.width);
+      if (!under(a.caret, x, y) && !under(b.caret, x, y) && a.pixels[i] != b.pixels[i]) return false;
+    }
+    return true;
+  }
+  // How far the thumb moves from one end of the bar to the other.
+  int ThumbTravel() {
+    RECT area;
+    GetWindowRect(form_.Bar.hwnd(), &area);
+    return (area.bottom - area.top) - 2 * GetSystemMetrics(SM_CYVSCROLL) - GetSystemMetrics(SM_CYVTHUMB);
   }
 
   std::vector<int> Changes() {
@@ -133,6 +174,32 @@ TEST_F(ScrollBarTest, DraggingTheThumbRaisesTheEventOnlyOnRelease) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_GT(changes[0], 0);
     ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(GetScrollPos(form_.Bar.hwnd(), SB_CTL), changes[0]); }));
+  });
+}
+
+TEST_F(ScrollBarTest, AThumbDraggedAwayAndLetGoAtItsValueRaisesNothingAndIsDrawnBackInPlace) {
+  // Three values: the drag goes a step down and comes back to a third of a step below the start.
+  form_.Bar.SetMax(2);
+  DriveModal([&] {
+    HWND bar = form_.Bar.hwnd();
+    const POINT start = Thumb();
+    // The bar as a click on the thumb leaves it: focused, with a blinking caret over the thumb, which is
+    // left out of every comparison.
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, bar, start));
+    const BarPicture at_rest = Picture();
+    ASSERT_FALSE(at_rest.pixels.empty());
+    const int step = ThumbTravel() / 2;
+    ASSERT_TRUE(test_support::PressMouseAndWait(gui_, bar, start));
+    test_support::MoveMouseTo({start.x, start.y + step});
+    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 1; }));
+    test_support::MoveMouseTo({start.x, start.y + step / 3});
+    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 0; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !SameOutsideTheCaret(Picture(), at_rest); }))
+        << "the thumb is drawn where the pointer holds it";
+    ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, bar));
+    EXPECT_TRUE(Changes().empty());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return SameOutsideTheCaret(Picture(), at_rest); }, 2s))
+        << "the thumb is back in its place";
   });
 }
 

@@ -4,6 +4,7 @@
 #include "bstr.h"
 #include "com_ptr.h"
 #include "gdi_object.h"
+#include "memory_dc.h"
 #include "registry_key.h"
 #include "screen_dc.h"
 #include "unique_handle.h"
@@ -154,6 +155,17 @@ TEST(ScreenDc, GivesTheScreensDeviceContext) {
   ScreenDc screen;
   ASSERT_TRUE(screen);
   EXPECT_GT(GetDeviceCaps(screen.get(), LOGPIXELSX), 0);
+}
+
+TEST(MemoryDc, IsDeletedOnceItsOwnerGoes) {
+  HDC dc = nullptr;
+  {
+    MemoryDc memory;
+    ASSERT_TRUE(memory);
+    dc = memory.get();
+    EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
+  }
+  EXPECT_EQ(GetObjectType(dc), 0u);
 }
 
 namespace {
