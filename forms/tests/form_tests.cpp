@@ -1,7 +1,11 @@
 // The form: placement in twips, modal showing, keyboard handling, key-down, buttons and message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -313,6 +317,33 @@ TEST_F(FormTest, AQuitEndsTheModalShowingAndGoesOnToTheCallersLoop) {
       [&] { form.Hide(); });
   EXPECT_TRUE(quit_passed_on);
   EXPECT_TRUE(form.Loaded());
+}
+
+// A form over one control that lives elsewhere, as a derived form's member controls do.
+class FormOverOneControl : public forms::Form {
+ public:
+  explicit FormOverOneControl(forms::Control* control)
+      : Form({L"Probe", {1140, 1380, 5535, 2400}, BorderStyle::kFixedDialog, false, L"probe title"}) {
+    AddControls({control});
+  }
+};
+
+TEST(FormLifetime, AFormDestroyedAfterItsControlsWritesNothingIntoThem) {
+  // The control's storage outlives the control, and is marked once it is gone: a write into the dead
+  // control shows in the mark.
+  alignas(forms::CommandButton) unsigned char storage[sizeof(forms::CommandButton)];
+  constexpr unsigned char kMark = 0xA5;
+  auto* button = new (storage) forms::CommandButton(L"Go", {840, 1680, 975, 495});
+  {
+    FormOverOneControl form(button);
+    ASSERT_EQ(form.Show(), S_OK);
+    ASSERT_NE(button->hwnd(), nullptr);
+    // Members of a derived form are destroyed before the form itself.
+    button->~CommandButton();
+    std::memset(storage, kMark, sizeof storage);
+  }
+  EXPECT_EQ(std::count(std::begin(storage), std::end(storage), kMark), static_cast<std::ptrdiff_t>(sizeof storage))
+      << "the dying form wrote into a control that was gone";
 }
 
 TEST_F(FormTest, ShowingModallyAFormAlreadyOnViewFails) {
