@@ -2,19 +2,13 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "display.h"
 
 namespace dialog_test {
 namespace {
 
-int Dpi(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dots = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dots;
-}
-
 RECT Expected(int left, int top, int width, int height) {
-  const int x = Dpi(LOGPIXELSX), y = Dpi(LOGPIXELSY);
+  const int x = test_support::DisplayDpi(LOGPIXELSX), y = test_support::DisplayDpi(LOGPIXELSY);
   const LONG l = MulDiv(left, x, 1440), t = MulDiv(top, y, 1440);
   return {l, t, l + MulDiv(width, x, 1440), t + MulDiv(height, y, 1440)};
 }
@@ -33,7 +27,14 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-using DialogLayout = DialogTest;
+class DialogLayout : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSX), test_support::ExpectedDisplayDpi());
+    ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSY), test_support::ExpectedDisplayDpi());
+  }
+};
 
 TEST_F(DialogLayout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlace) {
   WriteDirectory(NumberedEntries(3));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "probe_form.h"
@@ -20,14 +21,8 @@ using test_support::GuiThread;
 
 namespace {
 
-int DotsPerInch(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dots = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dots;
-}
-int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
-int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
+int PixelsX(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELSX), 1440); }
+int PixelsY(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELSY), 1440); }
 
 // A plain top-level window of the test's thread, to watch what a modal showing does to it.
 struct PlainWindow {
@@ -65,7 +60,11 @@ class FormTest : public testing::Test {
   HRESULT modal_result_ = E_PENDING;
 };
 
-TEST_F(FormTest, ClientAreaSitsAtItsTwipsPositionWithItsTwipsSizeForEitherFrame) {
+using FormLayout = FormTest;
+
+TEST_F(FormLayout, ClientAreaSitsAtItsTwipsPositionWithItsTwipsSizeForEitherFrame) {
+  ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSX), test_support::ExpectedDisplayDpi());
+  ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSY), test_support::ExpectedDisplayDpi());
   for (const bool fixed : {true, false}) {
     ProbeForm form(fixed ? BorderStyle::kFixedDialog : BorderStyle::kSizable, !fixed);
     ASSERT_EQ(form.Show(), S_OK);
