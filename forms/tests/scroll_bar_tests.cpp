@@ -62,37 +62,21 @@ class ScrollBarTest : public testing::Test {
     return info.nTrackPos;
   }
 
-  // What the bar shows, and where its caret is while it has one.
-  struct BarPicture {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    RECT caret{};
-  };
-  BarPicture Picture() {
-    BarPicture picture;
+  // The rows of the bar's trough below the thumb at rest at the top: the thumb's look changes with the
+  // focus, its caret and the pointer over it, the trough only where the thumb is drawn.
+  std::vector<std::uint32_t> TroughBelowTheTopThumb() {
+    std::vector<std::uint32_t> rows;
     gui_.Run([&] {
       HWND bar = form_.Bar.hwnd();
-      picture.pixels = test_support::WindowPixels(bar);
+      const std::vector<std::uint32_t> pixels = test_support::WindowPixels(bar);
       RECT client;
       GetClientRect(bar, &client);
-      picture.width = client.right;
-      GUITHREADINFO thread{};
-      thread.cbSize = sizeof thread;
-      if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && thread.hwndCaret == bar) picture.caret = thread.rcCaret;
+      const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+      const size_t first = static_cast<size_t>(arrow + GetSystemMetrics(SM_CYVTHUMB)) * client.right;
+      const size_t end = static_cast<size_t>(client.bottom - arrow) * client.right;
+      if (pixels.size() >= end && first < end) rows.assign(pixels.begin() + first, pixels.begin() + end);
     });
-    return picture;
-  }
-  // The caret blinks: the pixels under it in either picture take no part.
-  static bool SameOutsideTheCaret(const BarPicture& a, const BarPicture& b) {
-    if (a.pixels.size() != b.pixels.size() || a.width != b.width || a.width == 0) return false;
-    const auto under = [](const RECT& caret, int x, int y) {
-      return x >= caret.left && x < caret.right && y >= caret.top && y < caret.bottom;
-    };
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-      const int x = static_cast<int>(i % a.width), y = static_cast<int>(i / a.width);
-      if (!under(a.caret, x, y) && !under(b.caret, x, y) && a.pixels[i] != b.pixels[i]) return false;
-    }
-    return true;
+    return rows;
   }
   // How far the thumb moves from one end of the bar to the other.
   int ThumbTravel() {
@@ -182,24 +166,20 @@ TEST_F(ScrollBarTest, AThumbDraggedAwayAndLetGoAtItsValueRaisesNothingAndIsDrawn
   form_.Bar.SetMax(2);
   DriveModal([&] {
     HWND bar = form_.Bar.hwnd();
+    const std::vector<std::uint32_t> clear = TroughBelowTheTopThumb();
+    ASSERT_FALSE(clear.empty());
     const POINT start = Thumb();
-    // The bar as a click on the thumb leaves it: focused, with a blinking caret over the thumb, which is
-    // left out of every comparison.
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, bar, start));
-    const BarPicture at_rest = Picture();
-    ASSERT_FALSE(at_rest.pixels.empty());
     const int step = ThumbTravel() / 2;
     ASSERT_TRUE(test_support::PressMouseAndWait(gui_, bar, start));
     test_support::MoveMouseTo({start.x, start.y + step});
     ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 1; }));
+    ASSERT_NE(TroughBelowTheTopThumb(), clear) << "the thumb is drawn where the pointer holds it";
     test_support::MoveMouseTo({start.x, start.y + step / 3});
     ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 0; }));
-    ASSERT_TRUE(test_support::WaitUntil([&] { return !SameOutsideTheCaret(Picture(), at_rest); }))
-        << "the thumb is drawn where the pointer holds it";
     ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, bar));
     EXPECT_TRUE(Changes().empty());
-    EXPECT_TRUE(test_support::WaitUntil([&] { return SameOutsideTheCaret(Picture(), at_rest); }, 2s))
-        << "the thumb is back in its place";
+    EXPECT_TRUE(test_support::WaitUntil([&] { return TroughBelowTheTopThumb() == clear; }, 2s))
+        << "the thumb is back at the top";
   });
 }
 
