@@ -1,5 +1,7 @@
 #include "keyboard.h"
 
+#include <cstdio>
+
 #include "wait.h"
 
 namespace test_support {
@@ -35,6 +37,13 @@ std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}
 
 bool HoldsFocus(HWND window, HWND focus) { return focus && (focus == window || IsChild(window, focus)); }
 
+bool HoldsKeyboard(HWND window) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+  return GetForegroundWindow() == window && thread.hwndActive == window && HoldsFocus(window, thread.hwndFocus);
+}
+
 }  // namespace
 
 bool FocusWindow(HWND window) {
@@ -43,10 +52,11 @@ bool FocusWindow(HWND window) {
     GetWindowRect(window, &frame);
     SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
     SetForegroundWindow(window);
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
-    return GetForegroundWindow() == window && thread.hwndActive == window && HoldsFocus(window, thread.hwndFocus);
+    if (!HoldsKeyboard(window)) return false;
+    // A focus change still queued for the window's thread (a dialog that has just closed hands the
+    // activation back) is handled before it answers; the focus must still be there afterwards.
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) && HoldsKeyboard(window);
   });
   if (!focused) {
     wchar_t title[256] = L"";
@@ -76,15 +86,29 @@ void TypeText(const std::wstring& text) {
   }
 }
 
+// Where the keyboard is: which window is in front, which is active in `window`'s thread and which has
+// the focus there, and whether that thread is in a menu.
+std::string KeyboardState(HWND window) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+  char line[160];
+  std::snprintf(line, sizeof line, "window %p: foreground %p, active %p, focus %p, flags %#lx", static_cast<void*>(window),
+                static_cast<void*>(GetForegroundWindow()), static_cast<void*>(thread.hwndActive),
+                static_cast<void*>(thread.hwndFocus), thread.flags);
+  return line;
+}
+
 bool PressKeysAndWait(HWND window, const std::vector<WORD>& keys, const std::function<bool()>& effect,
                       const std::string& what) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
     if (!FocusWindow(window)) return false;
+    const std::string before = KeyboardState(window);
     PressKeys(keys);
     if (WaitUntil(effect, attempt == 1 ? kInputArrival : kDefaultWait)) return true;
     Log("the keys for " + what + " showed no effect within " +
-        std::to_string((attempt == 1 ? kInputArrival : kDefaultWait).count()) + " ms" +
-        (attempt == 1 ? "; pressing them once more" : ""));
+        std::to_string((attempt == 1 ? kInputArrival : kDefaultWait).count()) + " ms (before them " + before +
+        "; now " + KeyboardState(window) + ")" + (attempt == 1 ? "; pressing them once more" : ""));
   }
   return false;
 }

@@ -8,8 +8,9 @@
 namespace test_support {
 
 constexpr std::chrono::milliseconds kDefaultWait{10000};
-// How long real input may take to reach its window before it counts as lost and is sent once more.
-constexpr std::chrono::milliseconds kInputArrival{5000};
+// How long real input may take to reach its window before it counts as lost and is sent once more:
+// far longer than input takes on a loaded machine, far shorter than the suite can afford to lose.
+constexpr std::chrono::milliseconds kInputArrival{3000};
 
 // Dispatches every message queued for the calling thread.
 void PumpMessages();
