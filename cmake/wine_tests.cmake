@@ -72,9 +72,11 @@ endfunction()
 # A run that changes the display's resolution puts it back itself; should it be stopped half-way, this
 # test puts it back after every test that changes it.
 function(_wine_display_dpi_restored)
-  if(TEST display_dpi_restored)
+  get_property(declared GLOBAL PROPERTY wine_display_dpi_restored SET)
+  if(declared)
     return()
   endif()
+  set_property(GLOBAL PROPERTY wine_display_dpi_restored TRUE)
   add_test(NAME display_dpi_restored COMMAND bash ${WINE_GTEST_RUNNER} restore-dpi)
   wine_test_properties(display_dpi_restored)
   set_tests_properties(display_dpi_restored PROPERTIES FIXTURES_CLEANUP display_dpi)
