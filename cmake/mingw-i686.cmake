@@ -1,4 +1,5 @@
-# Cross-compiles for 32-bit Windows with MinGW-w64 (posix thread model) and runs the results under Wine.
+# Cross-compiles for 32-bit Windows with MinGW-w64 (posix thread model); cmake/wine_tests.cmake runs the
+# tests under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -15,4 +16,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)

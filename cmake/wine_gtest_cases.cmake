@@ -3,8 +3,12 @@
 set(case_list "${results}.list")
 if(NOT EXISTS "${case_list}" OR "${program}" IS_NEWER_THAN "${case_list}")
   # Into a file, not a pipe: Wine's background processes may inherit it and outlive the listing.
+  set(modifications "")
+  foreach(modification IN LISTS wine_environment_modification)
+    list(APPEND modifications --modify ${modification})
+  endforeach()
   execute_process(
-    COMMAND ${cmake_command} -E env ${wine_environment} bash ${runner} list ${program} ${filter}
+    COMMAND ${cmake_command} -E env ${modifications} ${wine_environment} bash ${runner} list ${program} ${filter}
     INPUT_FILE /dev/null
     OUTPUT_FILE "${case_list}.new"
     ERROR_QUIET

@@ -1,10 +1,21 @@
-# Test executables run under Wine in the build tree's own prefix (tools/test.sh prepares it and its server).
+# Test executables run under the build's private Wine tree (tools/wine/private_tree.sh lays it out) in the
+# build tree's own prefix (tools/test.sh prepares it and its server). The environment is tools/wine.env's.
 set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(WINE_TEST_ENVIRONMENT
-    WINEPREFIX=${WINE_TEST_PREFIX}
-    WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml="
-    WINEARCH=win32)
+set(WINE_TEST_ENVIRONMENT WINEPREFIX=${WINE_TEST_PREFIX})
+set(WINE_TEST_ENVIRONMENT_MODIFICATION)
+file(STRINGS ${PROJECT_SOURCE_DIR}/tools/wine.env wine_env_lines REGEX "^[A-Z_]+=")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/wine.env)
+foreach(line IN LISTS wine_env_lines)
+  string(REPLACE "@BUILD@" "${CMAKE_BINARY_DIR}" line "${line}")
+  string(REGEX REPLACE "^PATH=" "" path_entry "${line}")
+  if(path_entry STREQUAL line)
+    list(APPEND WINE_TEST_ENVIRONMENT "${line}")
+  else()
+    list(APPEND WINE_TEST_ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${path_entry}")
+  endif()
+endforeach()
+# GoogleTest executables start through the private tree's loader whatever the caller's PATH.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine/bin/wine)
 set(WINE_GTEST_RUNNER ${CMAKE_SOURCE_DIR}/tests/gtest_cases.sh)
 set(WINE_GTEST_CASE ${CMAKE_SOURCE_DIR}/tests/gtest_case.sh)
 
@@ -12,6 +23,7 @@ set(WINE_GTEST_CASE ${CMAKE_SOURCE_DIR}/tests/gtest_case.sh)
 function(wine_test_properties)
   set_tests_properties(${ARGN} PROPERTIES
     ENVIRONMENT "${WINE_TEST_ENVIRONMENT}"
+    ENVIRONMENT_MODIFICATION "${WINE_TEST_ENVIRONMENT_MODIFICATION}"
     TIMEOUT 120)
 endfunction()
 
@@ -86,7 +98,7 @@ endfunction()
 # tests with the run's properties.
 function(_wine_gtest_write_cases name target results filter suffix dpi)
   set(properties "")
-  foreach(property ENVIRONMENT TIMEOUT RUN_SERIAL RESOURCE_LOCK FIXTURES_REQUIRED)
+  foreach(property ENVIRONMENT ENVIRONMENT_MODIFICATION TIMEOUT RUN_SERIAL RESOURCE_LOCK FIXTURES_REQUIRED)
     get_test_property(${name} ${property} value)
     if(NOT value STREQUAL "NOTFOUND")
       string(APPEND properties " ${property} [==[${value}]==]")
@@ -109,6 +121,7 @@ set(display_dpi [==[${dpi}]==])
 set(runner [==[${WINE_GTEST_RUNNER}]==])
 set(case_reporter [==[${WINE_GTEST_CASE}]==])
 set(wine_environment [==[${WINE_TEST_ENVIRONMENT}]==])
+set(wine_environment_modification [==[${WINE_TEST_ENVIRONMENT_MODIFICATION}]==])
 set(cmake_command [==[${CMAKE_COMMAND}]==])
 function(set_case_properties test)
   set_tests_properties(\${test} PROPERTIES${properties} DEPENDS [==[${name}]==]
@@ -117,4 +130,17 @@ endfunction()
 include([==[${CMAKE_SOURCE_DIR}/cmake/wine_gtest_cases.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# add_wine_gtest_cases(<name> SOURCES ... [LIBRARIES ...]): a GoogleTest executable whose test cases are
+# CTest tests of their own, named <name>.<Suite>.<Case>; their names are left in <name>_TESTS.
+include(GoogleTest)
+function(add_wine_gtest_cases name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gtest_main)
+  gtest_add_tests(TARGET ${name} SOURCES ${arg_SOURCES} EXTRA_ARGS --gtest_color=no TEST_PREFIX "${name}."
+                  TEST_LIST cases)
+  wine_test_properties(${cases})
+  set(${name}_TESTS ${cases} PARENT_SCOPE)
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "directory_messages.h"
+
 namespace {
 
 constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
@@ -35,7 +37,8 @@ Form1::Form1()
 }
 
 HRESULT Form1::OnLoad() {
-  const HRESULT loaded = Load_Directory(lists_);
+  directory_path_ = Directory_Path();
+  const HRESULT loaded = Load_Directory(lists_, directory_path_);
   if (FAILED(loaded)) {
     // Nothing half-read may stay behind to be saved over the real file later.
     lists_.Entry_Count = 0;
@@ -78,9 +81,10 @@ void Form1::Add_Click() {
   const int slot = lists_.Entry_Count;
   lists_.Entry_Name[slot] = Bstr(Aname.Text());
   lists_.Entry_Num[slot] = Bstr(Phone.Text());
-  if (const HRESULT saved = Save_Directory(lists_, slot); FAILED(saved)) {
+  directory_path_ = Directory_Path();
+  if (const HRESULT saved = Save_Directory(lists_, slot, directory_path_); FAILED(saved)) {
     // The typed entry stays in the boxes, still in entry mode, so nothing typed is lost.
-    Warn(Describe_Directory_Failure(saved));
+    Warn(DescribeFailedSave(saved, slot));
     return;
   }
   // Browsing again before the value moves, so the change event shows the new entry.
@@ -101,6 +105,17 @@ std::wstring Form1::RefusalOfAdd() const {
            L" entries, the most it can hold. The new entry was not added.";
   }
   return {};
+}
+
+std::wstring Form1::DescribeFailedSave(HRESULT failure, int new_slot) const {
+  if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) {
+    // An entry read from the file may be what cannot be written back, not the one just typed.
+    const int slot = Unstorable_Slot(lists_, new_slot);
+    if (slot >= 0 && slot < new_slot) {
+      return Describe_Unstorable_Entry(slot, lists_.Entry_Name[slot].view(), directory_path_);
+    }
+  }
+  return Describe_Directory_Failure(failure, directory_path_);
 }
 
 void Form1::Warn(const std::wstring& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <string>
 #include <string_view>
 
 #include "bstr.h"
@@ -20,13 +21,17 @@ class Form1 : public forms::Form {
   Form1();
 
   // Form::ShowModal: loads the directory on the first showing and returns once Accept, Cancel or the
-  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded.
+  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded; for a text
+  // that says why, see directory_messages.h and DirectoryPath().
 
   // True after Accept, False after Cancel and before any choice.
   VARIANT_BOOL Result() const { return accepted_; }
   // Copies of the entry accepted last.
   Bstr Result_Name() const { return chosen_name_; }
   Bstr Result_Num() const { return chosen_number_; }
+
+  // The directory file's path as the last load or save read it from the setting.
+  const std::wstring& DirectoryPath() const { return directory_path_; }
 
   // What the handlers keep, for inspection.
   const DirectoryLists& Lists() const { return lists_; }
@@ -43,8 +48,10 @@ class Form1 : public forms::Form {
   // Its value is the slot of the entry on view.
   forms::VScrollBar VScroll1;
 
- private:
+ protected:
   HRESULT OnLoad() override;
+
+ private:
   void OnClose() override { Cancel_Click(); }
   void Aname_KeyDown(SHORT key_code, SHORT shift);
   void VScroll1_Change();
@@ -58,9 +65,12 @@ class Form1 : public forms::Form {
   void ShowEntry(int slot);
   // Why an addition cannot be made, or empty when it can.
   std::wstring RefusalOfAdd() const;
+  // Why the save of the entry in `new_slot` failed, naming a stored entry when it is the cause.
+  std::wstring DescribeFailedSave(HRESULT failure, int new_slot) const;
   void Warn(const std::wstring& text);
 
   DirectoryLists lists_;
+  std::wstring directory_path_;
   // While True, the scroll bar's next change event does nothing but reset it.
   VARIANT_BOOL Skip_Change = VARIANT_FALSE;
   VARIANT_BOOL accepted_ = VARIANT_FALSE;

@@ -19,18 +19,30 @@ struct DirectoryLists {
   bool file_holds_more = false;
 };
 
+// The location setting: this key under HKEY_CURRENT_USER, this string value, and the path without it
+// (phone.dat in the root folder of the current drive).
+inline constexpr wchar_t kDirectorySettingKey[] = L"Software\\RosterLib\\Database";
+inline constexpr wchar_t kDirectorySettingValue[] = L"File";
+inline constexpr wchar_t kDefaultDirectoryPath[] = L"\\phone.dat";
+
 // A name or number holds a quote, a line break or a character the ANSI code page cannot represent.
 constexpr HRESULT E_DIRECTORY_TEXT_NOT_STORABLE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201);
+// The path names a device, a pipe or anything else that is not a file on disk.
+constexpr HRESULT E_DIRECTORY_NOT_A_FILE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0202);
 
-// The directory file's path: HKCU\Software\RosterLib\Database, value File, default "\phone.dat".
-// Read afresh on every call.
+// The directory file's path: the setting's string up to its first NUL, or the default when there is no
+// setting. Read afresh on every call, so an operation reads it once and uses that one string throughout.
 std::wstring Directory_Path();
 
-// Sets Entry_Count to 0 and fills the lists from the file.
+// Sets Entry_Count to 0 and fills the lists from the file at Directory_Path(), or at `path`.
 HRESULT Load_Directory(DirectoryLists& lists);
+HRESULT Load_Directory(DirectoryLists& lists, const std::wstring& path);
 
-// Replaces the file with the entries in slots 0 through `last`; a failure leaves the old file as it was.
+// Replaces the file at Directory_Path(), or at `path`, with the entries in slots 0 through `last`; a
+// failure leaves the old file as it was.
 HRESULT Save_Directory(const DirectoryLists& lists, int last);
+HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path);
 
-// A sentence for the user that says why a load or save failed.
-std::wstring Describe_Directory_Failure(HRESULT failure);
+// The first of slots 0 through `last` whose name or number the file cannot store, or -1 when there is none:
+// the entry to name when a save fails with E_DIRECTORY_TEXT_NOT_STORABLE.
+int Unstorable_Slot(const DirectoryLists& lists, int last);

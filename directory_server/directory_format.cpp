@@ -1,10 +1,15 @@
 #include "directory_format.h"
 
+#include <algorithm>
+
 namespace directory_format {
 namespace {
 
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// A saved line holds four quotes; one more can be stray.
+constexpr size_t kQuotesOfASavedLineAndAStrayOne = 5;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -14,81 +19,157 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
   return text;
 }
 
-}  // namespace
-
-ReadResult EntryReader::Next(std::string& name, std::string& number) {
-  if (AtEnd()) return ReadResult::kEnd;
-  name = ReadField();
-  if (!after_comma_ && AtEnd()) return ReadResult::kEndsMidEntry;
-  number = ReadField();
-  return ReadResult::kEntry;
+// Splits the first line off `text`, without its line end, consumes the line end and counts the line's
+// quotes, in one pass.
+std::string_view TakeLine(std::string_view& text, size_t& quotes) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin;
+  quotes = 0;
+  for (; at != end && *at != '\r' && *at != '\n'; ++at) quotes += *at == kQuote;
+  const std::string_view line(begin, static_cast<size_t>(at - begin));
+  const bool crlf = end - at >= 2 && at[0] == '\r' && at[1] == '\n';
+  text.remove_prefix(std::min(text.size(), line.size() + (crlf ? 2 : 1)));
+  return line;
 }
 
-bool EntryReader::AtEnd() const {
-  for (char c : rest_) {
-    if (!IsSpace(c) && !IsLineEnd(c)) return false;
+// Spaces and tabs, and at most one quote, which would be stray.
+bool IsBlank(std::string_view line) {
+  bool quote_seen = false;
+  for (char c : line) {
+    if (c == kQuote && !quote_seen) {
+      quote_seen = true;
+    } else if (!IsSpace(c)) {
+      return false;
+    }
   }
   return true;
 }
 
-std::string EntryReader::ReadField() {
-  if (!after_comma_) SkipBlankLines();
+// "name","number" with no other quote: a line as the writer writes it.
+bool IsSavedLine(std::string_view line) {
+  if (line.size() < 5 || line.front() != kQuote || line.back() != kQuote) return false;
+  const size_t name_end = line.find(kQuote, 1);
+  return line.substr(name_end, 3) == "\",\"" && line.find(kQuote, name_end + 3) == line.size() - 1;
+}
+
+std::string WithoutQuoteAt(std::string_view line, size_t at) {
+  std::string without(line.substr(0, at));
+  without += line.substr(at + 1);
+  return without;
+}
+
+// The line that has `quotes` quotes, an odd number, with its stray one taken out.
+std::string WithoutStrayQuote(std::string_view line, size_t quotes) {
+  if (quotes == kQuotesOfASavedLineAndAStrayOne) {
+    for (size_t at = line.find(kQuote); at != std::string_view::npos; at = line.find(kQuote, at + 1)) {
+      std::string candidate = WithoutQuoteAt(line, at);
+      if (IsSavedLine(candidate)) return candidate;
+    }
+  }
+  return WithoutQuoteAt(line, line.rfind(kQuote));
+}
+
+}  // namespace
+
+ReadResult EntryReader::Next(std::string& name, std::string& number) {
+  if (AtEnd()) return ReadResult::kEnd;
+  name = ReadField(FieldEnd::kCommaOrLineEnd);
+  if (!after_comma_) {
+    if (spoiled_) {
+      number.clear();
+      return ReadResult::kEntry;
+    }
+    if (AtEnd()) return ReadResult::kEndsMidEntry;
+  }
+  number = ReadField(FieldEnd::kLineEnd);
+  return ReadResult::kEntry;
+}
+
+// Only blank lines remain, where a line of one quote and blanks is blank too.
+bool EntryReader::AtEnd() const {
+  for (char c : line_) {
+    if (!IsSpace(c)) return false;
+  }
+  bool quote_on_line = false;
+  for (char c : rest_) {
+    if (IsLineEnd(c)) {
+      quote_on_line = false;
+    } else if (c == kQuote && !quote_on_line) {
+      quote_on_line = true;
+    } else if (!IsSpace(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// `on_spoiled_line` says where the field ends if its line is spoiled: an entry's number takes the rest.
+std::string EntryReader::ReadField(FieldEnd on_spoiled_line) {
+  if (!after_comma_) MoveToNextFilledLine();
   SkipSpaces();
-  std::string field = !rest_.empty() && rest_.front() == kQuote ? ReadQuoted() : ReadUnquoted();
+  const FieldEnd end = spoiled_ ? on_spoiled_line : FieldEnd::kCommaOrLineEnd;
+  std::string field = !line_.empty() && line_.front() == kQuote ? ReadQuoted(end) : ReadUnquoted(end);
   EndField();
   return field;
 }
 
-std::string EntryReader::ReadQuoted() {
-  rest_.remove_prefix(1);
-  const size_t end = rest_.find_first_of("\"\r\n");
-  std::string value(rest_.substr(0, end));
-  rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end);
-  if (!rest_.empty() && rest_.front() == kQuote) {
-    rest_.remove_prefix(1);
-    const size_t field_end = rest_.find_first_of(",\r\n");
-    rest_.remove_prefix(field_end == std::string_view::npos ? rest_.size() : field_end);
+std::string EntryReader::ReadQuoted(FieldEnd end) {
+  line_.remove_prefix(1);
+  const size_t close = line_.find(kQuote);
+  std::string value(line_.substr(0, close));
+  if (close == std::string_view::npos) {
+    line_ = {};
+    return value;
   }
+  line_.remove_prefix(close + 1);
+  const size_t field_end = end == FieldEnd::kLineEnd ? std::string_view::npos : line_.find(kComma);
+  line_.remove_prefix(std::min(field_end, line_.size()));
   return value;
 }
 
-std::string EntryReader::ReadUnquoted() {
-  const size_t end = rest_.find_first_of(",\r\n");
-  const std::string_view value = rest_.substr(0, end);
-  rest_.remove_prefix(value.size());
+std::string EntryReader::ReadUnquoted(FieldEnd end) {
+  const size_t field_end = end == FieldEnd::kLineEnd ? std::string_view::npos : line_.find(kComma);
+  const std::string_view value = line_.substr(0, field_end);
+  line_.remove_prefix(value.size());
   return std::string(TrimTrailingSpaces(value));
 }
 
-// Consumes what ended the field (a comma, a line end or nothing at the end of the file).
+// Consumes the comma that ended the field; a field that ends otherwise has used up its line.
 void EntryReader::EndField() {
-  after_comma_ = !rest_.empty() && rest_.front() == kComma;
-  if (after_comma_) {
-    rest_.remove_prefix(1);
-  } else {
-    SkipLineEnd();
-  }
+  after_comma_ = !line_.empty() && line_.front() == kComma;
+  if (after_comma_) line_.remove_prefix(1);
 }
 
 void EntryReader::SkipSpaces() {
-  while (!rest_.empty() && IsSpace(rest_.front())) rest_.remove_prefix(1);
+  while (!line_.empty() && IsSpace(line_.front())) line_.remove_prefix(1);
 }
 
-void EntryReader::SkipBlankLines() {
-  for (;;) {
-    std::string_view line = rest_;
-    while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
-    if (line.empty() || !IsLineEnd(line.front())) return;
-    rest_ = line;
-    SkipLineEnd();
+void EntryReader::MoveToNextFilledLine() {
+  while (MoveToNextLine() && IsBlank(line_)) {
   }
 }
 
-bool EntryReader::AtLineEnd() const { return !rest_.empty() && IsLineEnd(rest_.front()); }
+bool EntryReader::MoveToNextLine() {
+  line_ = {};
+  spoiled_ = false;
+  if (rest_.empty()) return false;
+  size_t quotes = 0;
+  const std::string_view line = TakeLine(rest_, quotes);
+  spoiled_ = quotes % 2 == 1;
+  if (spoiled_) {
+    repaired_ = WithoutStrayQuote(line, quotes);
+    line_ = repaired_;
+  } else {
+    line_ = line;
+  }
+  return true;
+}
 
-void EntryReader::SkipLineEnd() {
-  if (!AtLineEnd()) return;
-  const bool crlf = rest_.size() >= 2 && rest_[0] == '\r' && rest_[1] == '\n';
-  rest_.remove_prefix(crlf ? 2 : 1);
+bool TakeUtf8Mark(std::string_view& file) {
+  if (file.substr(0, kUtf8Mark.size()) != kUtf8Mark) return false;
+  file.remove_prefix(kUtf8Mark.size());
+  return true;
 }
 
 bool IsStorableField(std::string_view text) { return text.find_first_of("\"\r\n") == std::string_view::npos; }

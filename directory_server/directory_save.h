@@ -1,19 +1,12 @@
-// The save of the directory file with the writer it puts the new bytes through, so that a test can make
-// a write stop part way, as a full disk would.
+// The save of the directory file through the seam of its file replacement, so that a test can make a
+// write stop part way, as a full disk would, or the last step fail as the platform may.
 #pragma once
 
-#include <windows.h>
-
-#include <string_view>
+#include <string>
 
 #include "directory_file.h"
+#include "file_replacement.h"
 
-class FileWriter {
- public:
-  virtual ~FileWriter() = default;
-  // Writes all of `bytes` at the file's current position.
-  virtual HRESULT Write(HANDLE file, std::string_view bytes) const;
-};
-
-// Save_Directory, writing through `writer`.
+// Save_Directory, writing through `writer`, to Directory_Path() or to `path`.
 HRESULT Save_Directory(const DirectoryLists& lists, int last, const FileWriter& writer);
+HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path, const FileWriter& writer);

@@ -4,18 +4,8 @@
 
 namespace forms {
 
-// A control may go before its window does (members of a form die before the form's window);
-// clearing the slot keeps late notifications from reaching it.
-Control::~Control() {
-  if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-}
-
-Control* Control::FromWindow(HWND window) {
-  return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 std::wstring Control::Text() const {
-  if (!hwnd_) return text_;
+  if (!hwnd_ || text_pending_) return text_;
   std::vector<wchar_t> buffer(GetWindowTextLengthW(hwnd_) + 1);
   const int length = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
   return {buffer.data(), static_cast<size_t>(length)};
@@ -23,7 +13,15 @@ std::wstring Control::Text() const {
 
 void Control::SetText(std::wstring_view text) {
   text_ = text;
-  if (hwnd_) SetWindowTextW(hwnd_, text_.c_str());
+  if (!hwnd_) return;
+  text_pending_ = false;
+  SetWindowTextW(hwnd_, text_.c_str());
+}
+
+void Control::PutInPendingText() {
+  if (!text_pending_) return;
+  text_pending_ = false;
+  if (hwnd_ && !text_.empty()) SetWindowTextW(hwnd_, text_.c_str());
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -37,17 +35,18 @@ void Control::SetEnabled(bool enabled) {
   EnableWindow(hwnd_, enabled);
 }
 
-bool Control::Create(HWND parent, int id, HFONT font) {
+bool Control::Create(HWND parent, int id, HFONT font, const ScreenResolution& resolution) {
   const WindowKind kind = Kind();
-  const RECT place = TwipsToPixels(placement_);
+  const RECT place = TwipsToPixels(placement_, resolution);
   DWORD style = kind.style | WS_CHILD | WS_VISIBLE;
   if (!enabled_) style |= WS_DISABLED;
-  hwnd_ = CreateWindowExW(kind.extended_style, kind.class_name, text_.c_str(), style, place.left, place.top,
+  text_pending_ = kind.text_after_load;
+  hwnd_ = CreateWindowExW(kind.extended_style, kind.class_name, text_pending_ ? L"" : text_.c_str(), style,
+                          place.left, place.top,
                           place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
   if (!hwnd_) return false;
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   Created();
   return true;

@@ -1,5 +1,8 @@
 // The part every control of a form shares: its window, place, text and enabled state.
-// Text and enabled state may be set before the form is loaded; they are applied when the window is made.
+// Text and enabled state may be set before the form is loaded; they are applied when the window is made,
+// except where a control's kind puts its text in only after the form's load event.
+// A control is found from its window through its form, by the window's identifier, so that making one
+// costs no extra trip to the window server.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +20,7 @@ class Control {
  public:
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
-  virtual ~Control();
+  virtual ~Control() = default;
 
   HWND hwnd() const { return hwnd_; }
   const TwipsRect& placement() const { return placement_; }
@@ -37,6 +40,10 @@ class Control {
     const wchar_t* class_name;
     DWORD style;
     DWORD extended_style;
+    // The window is made empty and takes the text after the load event, unless the load sets one: the
+    // load mostly replaces an edit box's designed text, and each text an edit box takes costs it a good
+    // part of a millisecond under Wine.
+    bool text_after_load = false;
   };
   virtual WindowKind Kind() const = 0;
   // Runs once the window exists, before the form's load event.
@@ -44,11 +51,12 @@ class Control {
 
  private:
   friend class Form;
-  // Called by the form: makes the window as its child with the given identifier.
-  bool Create(HWND parent, int id, HFONT font);
+  // Called by the form: makes the window as its child with the given identifier, placed at the
+  // resolution the form read for its whole layout.
+  bool Create(HWND parent, int id, HFONT font, const ScreenResolution& resolution);
+  // Called by the form once the load event has run.
+  void PutInPendingText();
   void Forget() { hwnd_ = nullptr; }
-  // The control behind a child window of a form, or null once the control is gone.
-  static Control* FromWindow(HWND window);
   // Notifications the form routes to the control that sent them.
   virtual void Command(WORD /*code*/) {}
   virtual void Scroll(WORD /*request*/) {}
@@ -56,6 +64,8 @@ class Control {
   std::wstring text_;
   TwipsRect placement_;
   bool enabled_ = true;
+  // The window does not show text_ yet (see WindowKind::text_after_load).
+  bool text_pending_ = false;
   HWND hwnd_ = nullptr;
 };
 

@@ -82,15 +82,20 @@ HRESULT Form::Load() {
   if (window_) return S_OK;
   HRESULT result = CreateWindowAndControls();
   if (SUCCEEDED(result)) result = OnLoad();
-  if (FAILED(result)) Unload();
-  return result;
+  if (FAILED(result)) {
+    Unload();
+    return result;
+  }
+  for (Control* control : controls_) control->PutInPendingText();
+  return S_OK;
 }
 
 HRESULT Form::CreateWindowAndControls() {
   if (!RegisterFormClass(&Form::Procedure)) return LastErrorOr(E_FAIL);
   holds_class_ = true;
   const FrameStyle frame = StyleOf(settings_);
-  RECT outer = TwipsToPixels(settings_.client);
+  const ScreenResolution resolution = ScreenResolution::Current();
+  RECT outer = TwipsToPixels(settings_.client, resolution);
   AdjustWindowRectEx(&outer, frame.style, FALSE, frame.extended_style);
   if (!settings_.show_in_taskbar) {
     hidden_owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -104,7 +109,7 @@ HRESULT Form::CreateWindowAndControls() {
   if (!window) return LastErrorOr(E_FAIL);
   font_.Reset(CreateMessageFont());
   for (size_t index = 0; index < controls_.size(); ++index) {
-    if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get()))
+    if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get(), resolution))
       return LastErrorOr(E_FAIL);
   }
   return S_OK;
@@ -175,6 +180,19 @@ int Form::ShowMessage(const std::wstring& text, UINT buttons) {
   return MessageBoxW(window_.get(), text.c_str(), settings_.application_title.c_str(), buttons);
 }
 
+int RunMessageLoop(const Form& main_form) {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == -1) return -1;
+    if (!got) return static_cast<int>(message.wParam);
+    if (IsEnterOrEsc(message) || !IsDialogMessageW(main_form.hwnd(), &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
 BOOL CALLBACK Form::CollectIfEnabled(HWND window, LPARAM self) {
   auto* form = reinterpret_cast<Form*>(self);
   if (window != form->window_.get() && window != form->hidden_owner_.get() && IsWindowEnabled(window))
@@ -205,6 +223,22 @@ void Form::Activated(bool active) {
   SetFocus(target ? target : window_.get());
 }
 
+Control* Form::ControlBehind(HWND child) {
+  HWND parent = GetParent(child);
+  // Only a form's window runs this procedure, and its slot names the form while the window exists.
+  if (!parent || GetWindowLongPtrW(parent, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Form::Procedure))
+    return nullptr;
+  const auto* form = reinterpret_cast<const Form*>(GetWindowLongPtrW(parent, GWLP_USERDATA));
+  return form ? form->ControlOf(child) : nullptr;
+}
+
+// A control's identifier is kFirstControlId plus its place in the tab order.
+Control* Form::ControlOf(HWND child) const {
+  const size_t index = static_cast<size_t>(GetDlgCtrlID(child) - kFirstControlId);
+  if (index >= controls_.size() || controls_[index]->hwnd() != child) return nullptr;
+  return controls_[index];
+}
+
 LRESULT CALLBACK Form::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   if (message == WM_NCCREATE) {
     auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
@@ -228,12 +262,12 @@ LRESULT Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       // Enter and Esc come as IDOK and IDCANCEL with no control behind them: they press nothing.
       if (lparam) {
-        if (Control* control = Control::FromWindow(reinterpret_cast<HWND>(lparam))) control->Command(HIWORD(wparam));
+        if (Control* control = ControlOf(reinterpret_cast<HWND>(lparam))) control->Command(HIWORD(wparam));
       }
       return 0;
     case WM_VSCROLL:
       if (lparam) {
-        if (Control* control = Control::FromWindow(reinterpret_cast<HWND>(lparam))) control->Scroll(LOWORD(wparam));
+        if (Control* control = ControlOf(reinterpret_cast<HWND>(lparam))) control->Scroll(LOWORD(wparam));
       }
       return 0;
     case WM_CLOSE:

@@ -55,6 +55,10 @@ class Form {
   // A message box owned by the form, titled with the application's title; returns the answer (IDOK...).
   int ShowMessage(const std::wstring& text, UINT buttons);
 
+  // The control behind a child window of a form, or null once the control is gone: the controls of a
+  // dying form are forgotten before their windows go.
+  static Control* ControlBehind(HWND child);
+
  protected:
   // The controls in tab order; called once, from the derived form's constructor.
   void AddControls(std::initializer_list<Control*> controls) { controls_.assign(controls); }
@@ -67,6 +71,7 @@ class Form {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  Control* ControlOf(HWND child) const;
   HRESULT CreateWindowAndControls();
   void Unload();
   void Activated(bool active);
@@ -87,5 +92,9 @@ class Form {
   bool modal_ = false;
   std::vector<HWND> disabled_for_modal_;
 };
+
+// Runs the thread's message loop for a program whose main window is `main_form` until the quit message
+// comes, with the same keyboard handling as a modal showing; returns the quit message's exit code.
+int RunMessageLoop(const Form& main_form);
 
 }  // namespace forms

@@ -1,11 +1,9 @@
 #include "text_box.h"
 
-#include <commctrl.h>
+#include "form.h"
 
 namespace forms {
 namespace {
-
-constexpr UINT_PTR kInterceptId = 1;
 
 SHORT CurrentShiftState() {
   SHORT shift = 0;
@@ -17,19 +15,32 @@ SHORT CurrentShiftState() {
 
 }  // namespace
 
-TextBox::~TextBox() {
-  if (hwnd()) RemoveWindowSubclass(hwnd(), Intercept, kInterceptId);
+void TextBox::OnKeyDown(KeyDownHandler handler) {
+  key_down_ = std::move(handler);
+  if (hwnd() && key_down_) InterceptKeys();
 }
 
-void TextBox::Created() { SetWindowSubclass(hwnd(), Intercept, kInterceptId, reinterpret_cast<DWORD_PTR>(this)); }
+void TextBox::Created() {
+  if (key_down_) InterceptKeys();
+}
 
-LRESULT CALLBACK TextBox::Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                    DWORD_PTR self) {
+// A plain swap of the window's procedure rather than the common controls' subclass chain, which looks
+// up a window property, a trip to the window server under Wine, for every message the box gets.
+void TextBox::InterceptKeys() {
+  // Each window of the box (a form made again after a failed load makes new ones) is swapped once.
+  if (GetWindowLongPtrW(hwnd(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TextBox::Intercept)) return;
+  SetWindowLongPtrW(hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TextBox::Intercept));
+}
+
+// Every message then goes on to the edit control's own procedure, the class's; a box that is gone only
+// passes its window's messages on.
+LRESULT CALLBACK TextBox::Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-    auto* box = reinterpret_cast<TextBox*>(self);
-    if (box->key_down_) box->key_down_(static_cast<SHORT>(wparam), CurrentShiftState());
+    auto* box = static_cast<TextBox*>(Form::ControlBehind(window));
+    if (box && box->key_down_) box->key_down_(static_cast<SHORT>(wparam), CurrentShiftState());
   }
-  return DefSubclassProc(window, message, wparam, lparam);
+  const auto edit_procedure = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+  return CallWindowProcW(edit_procedure, window, message, wparam, lparam);
 }
 
 }  // namespace forms

@@ -15,21 +15,21 @@ enum ShiftState : SHORT { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
 class TextBox : public Control {
  public:
   TextBox(std::wstring_view text, TwipsRect placement) : Control(text, placement) {}
-  ~TextBox() override;
 
   // Raised with the key code and shift state for every key and system key (such as F10) that reaches
   // the box, before the box sees it; the key is not consumed. Tab moves the focus instead and does not
   // reach the box.
   using KeyDownHandler = std::function<void(SHORT key_code, SHORT shift)>;
-  void OnKeyDown(KeyDownHandler handler) { key_down_ = std::move(handler); }
+  void OnKeyDown(KeyDownHandler handler);
 
  private:
   WindowKind Kind() const override {
-    return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true};
   }
   void Created() override;
-  static LRESULT CALLBACK Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                    DWORD_PTR self);
+  // Only a box with a key-down handler takes its messages through Intercept first.
+  void InterceptKeys();
+  static LRESULT CALLBACK Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   KeyDownHandler key_down_;
 };

@@ -5,23 +5,26 @@
 namespace forms {
 namespace {
 
-int ScreenPixelsPerInch(int axis) {
-  const ScreenDc screen;
-  return GetDeviceCaps(screen.get(), axis);
-}
-
 constexpr int kTwipsPerInch = 1440;
 
 }  // namespace
 
-int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenPixelsPerInch(LOGPIXELSX), kTwipsPerInch); }
+ScreenResolution ScreenResolution::Current() {
+  const ScreenDc screen;
+  return {GetDeviceCaps(screen.get(), LOGPIXELSX), GetDeviceCaps(screen.get(), LOGPIXELSY)};
+}
 
-int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenPixelsPerInch(LOGPIXELSY), kTwipsPerInch); }
+int TwipsToPixelsX(int twips) { return MulDiv(twips, ScreenResolution::Current().x, kTwipsPerInch); }
 
-RECT TwipsToPixels(const TwipsRect& twips) {
-  const LONG left = TwipsToPixelsX(twips.left);
-  const LONG top = TwipsToPixelsY(twips.top);
-  return {left, top, left + TwipsToPixelsX(twips.width), top + TwipsToPixelsY(twips.height)};
+int TwipsToPixelsY(int twips) { return MulDiv(twips, ScreenResolution::Current().y, kTwipsPerInch); }
+
+RECT TwipsToPixels(const TwipsRect& twips) { return TwipsToPixels(twips, ScreenResolution::Current()); }
+
+RECT TwipsToPixels(const TwipsRect& twips, const ScreenResolution& resolution) {
+  const LONG left = MulDiv(twips.left, resolution.x, kTwipsPerInch);
+  const LONG top = MulDiv(twips.top, resolution.y, kTwipsPerInch);
+  return {left, top, left + MulDiv(twips.width, resolution.x, kTwipsPerInch),
+          top + MulDiv(twips.height, resolution.y, kTwipsPerInch)};
 }
 
 }  // namespace forms

@@ -16,31 +16,29 @@ ChildProcess::ChildProcess(const std::wstring& command_line, const std::wstring&
   PROCESS_INFORMATION info{};
   if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    // Only the process is waited for: the thread's handle closes at the end of this block.
+    const UniqueHandle thread(info.hThread);
+    process_ = UniqueHandle(info.hProcess);
     id_ = info.dwProcessId;
   }
 }
 
-ChildProcess::~ChildProcess() {
-  Stop();
-  if (process_) CloseHandle(process_);
-}
+ChildProcess::~ChildProcess() { Stop(); }
 
 bool ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
-  return process_ && WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+  return process_ && WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
 }
 
 DWORD ChildProcess::ExitCode() const {
   DWORD code = STILL_ACTIVE;
-  if (process_) GetExitCodeProcess(process_, &code);
+  if (process_) GetExitCodeProcess(process_.get(), &code);
   return code;
 }
 
 void ChildProcess::Stop() {
   if (process_ && ExitCode() == STILL_ACTIVE) {
-    TerminateProcess(process_, 1);
-    WaitForSingleObject(process_, 10000);
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), 10000);
   }
 }
 

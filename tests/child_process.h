@@ -6,6 +6,8 @@
 #include <chrono>
 #include <string>
 
+#include "unique_handle.h"
+
 namespace test_support {
 
 class ChildProcess {
@@ -17,9 +19,9 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  bool started() const { return process_ != nullptr; }
+  bool started() const { return static_cast<bool>(process_); }
   DWORD id() const { return id_; }
-  HANDLE handle() const { return process_; }
+  HANDLE handle() const { return process_.get(); }
 
   // Waits, bounded, for the process to end by itself; returns whether it did.
   bool WaitForExit(std::chrono::milliseconds limit);
@@ -29,7 +31,7 @@ class ChildProcess {
   void Stop();
 
  private:
-  HANDLE process_ = nullptr;
+  UniqueHandle process_;
   DWORD id_ = 0;
 };
 

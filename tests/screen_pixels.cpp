@@ -2,28 +2,9 @@
 
 #include "gdi_object.h"
 #include "memory_dc.h"
+#include "window_dc.h"
 
 namespace test_support {
-namespace {
-
-// The window's device context for the life of one object.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
-}  // namespace
-
 std::vector<std::uint32_t> WindowPixels(HWND window) {
   UpdateWindow(window);
   RECT client;

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the resource scripts: the viewer's two icons and the framework's context-help
-cursor and small-caption button. Run it after changing a picture; its output is committed.
+"""Writes the pictures of the resource scripts: the viewer's two icons, the framework's context-help
+cursor and small-caption button, and the telephone icon that roster and demo both carry. Run it after
+changing a picture; its output is committed.
 
     tools/make_images.py   (writes viewer/res/helix.ico, viewer/res/document.ico,
-                            framework/res/help.cur, framework/res/minifwnd.bmp)
+                            framework/res/help.cur, framework/res/minifwnd.bmp,
+                            resources/telephone.ico)
 """
 import math
 import os
@@ -69,6 +71,52 @@ def document_picture(size):
     for y in range(top + fold + step, bottom - 1, step):
         for x in range(left + 2, right - 1):
             picture[y][x] = GRAY
+    return picture
+
+
+def telephone_picture(size, two_colours=False):
+    """A desk telephone: the handset across the top, the body below it and the round dial on its front.
+    The two-colour version is black on white: 0 draws black and 1 white."""
+    s = size / 32.0
+    ink = 0 if two_colours else BLACK
+    body_colour = 0 if two_colours else RED
+    shade = 0 if two_colours else DARK_RED
+    face = 1 if two_colours else WHITE
+    hole = 0 if two_colours else GRAY
+    picture = blank(size)
+    def inside_body(x, y):
+        # a trapezoid from (9, 14)-(22, 14) widening to (3, 28)-(28, 28)
+        if y < 14 * s or y > 28 * s:
+            return False
+        spread = (y - 14 * s) / (14 * s) * 6 * s
+        return 9 * s - spread <= x <= 22 * s + spread
+    for y in range(size):
+        for x in range(size):
+            cx, cy = x + 0.5, y + 0.5
+            if inside_body(cx, cy):
+                edge = not inside_body(cx - 1, cy) or not inside_body(cx + 1, cy) or cy > 27 * s
+                picture[y][x] = shade if edge else body_colour
+    for y in range(size):  # the handset: a bar with the ear and mouth pieces hanging from its ends
+        for x in range(size):
+            cx, cy = (x + 0.5) / s, (y + 0.5) / s
+            bar = 4 <= cy <= 8 and 6 <= cx <= 26
+            pieces = 4 <= cy <= 12 and (2 <= cx <= 9 or 23 <= cx <= 30)
+            if bar or pieces:
+                picture[y][x] = ink
+    centre_x, centre_y, radius = 15.5 * s, 21 * s, 5.5 * s
+    for y in range(size):  # the dial: a white face, finger holes around it and a centre
+        for x in range(size):
+            dx, dy = x + 0.5 - centre_x, y + 0.5 - centre_y
+            distance = math.hypot(dx, dy)
+            if distance > radius:
+                continue
+            picture[y][x] = face
+            if distance < 1.6 * s:
+                picture[y][x] = ink
+            elif size >= 32 and 2.8 * s < distance < 4.6 * s:
+                angle = math.degrees(math.atan2(dy, dx)) % 360
+                if angle % 36 < 14 and not 20 < angle < 80:  # ten holes but for the finger stop's gap
+                    picture[y][x] = hole
     return picture
 
 
@@ -205,6 +253,9 @@ def main():
     write_group(os.path.join(ROOT, 'framework/res/help.cur'), 2,
                 [(help_cursor_picture(32), 1, (0, 0)), (help_cursor_picture(16), 1, (0, 0))])
     write_bitmap(os.path.join(ROOT, 'framework/res/minifwnd.bmp'), MINIFRAME_BUTTON)
+    write_group(os.path.join(ROOT, 'resources/telephone.ico'), 1,
+                [(telephone_picture(32, two_colours=True), 1, None), (telephone_picture(32), 4, None),
+                 (telephone_picture(16), 4, None)])
 
 
 if __name__ == '__main__':

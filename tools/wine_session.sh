@@ -1,9 +1,20 @@
-# Sourced by the run and test scripts: a display, a Wine prefix of the build tree's own and its server.
+# Sourced by the run, test and benchmark scripts: the Wine environment of tools/wine.env (the build's
+# private Wine tree), a display, a Wine prefix of the build tree's own and its server.
 # Nothing here touches the user's own Wine prefix.
 
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win32
+# Exports the variables of tools/wine.env for the build folder $1.
+load_wine_environment() {
+  local build=$1 line name value
+  while read -r line; do
+    case "$line" in ''|'#'*) continue ;; esac
+    name=${line%%=*}
+    value=${line#*=}
+    value=${value//@BUILD@/$build}
+    if [ "$name" = PATH ]; then value="$value:$PATH"; fi
+    export "$name=$value"
+  done <"$(dirname "${BASH_SOURCE[0]}")/wine.env"
+}
+load_wine_environment "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build"
 
 xvfb_pid=""
 
@@ -42,7 +53,7 @@ ensure_prefix() {
   if [ ! -f "$WINEPREFIX/.prepared" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
-    wineboot -i </dev/null >/dev/null 2>&1
+    wine wineboot -i </dev/null >/dev/null 2>&1
     # Without a window manager every hide or close of a managed window waits two seconds.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     wineserver -w

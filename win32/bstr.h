@@ -33,6 +33,13 @@ class Bstr {
     SysFreeString(value_);
     value_ = value;
   }
+  // The place for an API to put a new string; whatever was held before is freed first.
+  BSTR* Receive() {
+    Reset();
+    return &value_;
+  }
+  // The held string's place, for an in/out parameter: the callee may free the string and put another.
+  BSTR* InOut() { return &value_; }
   // Hands the string to a caller who will free it.
   BSTR Release() { return std::exchange(value_, nullptr); }
 

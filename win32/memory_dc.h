@@ -1,12 +1,11 @@
-// MemoryDc: a memory device context compatible with another (the screen's by default), deleted exactly
-// once.
+// MemoryDc: a memory device context compatible with another, deleted exactly once.
 #pragma once
 
 #include <windows.h>
 
 class MemoryDc {
  public:
-  explicit MemoryDc(HDC compatible_with = nullptr) : dc_(CreateCompatibleDC(compatible_with)) {}
+  explicit MemoryDc(HDC compatible_with) : dc_(CreateCompatibleDC(compatible_with)) {}
   ~MemoryDc() {
     if (dc_) DeleteDC(dc_);
   }

@@ -8,23 +8,22 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+#include "directory_file.h"
 
-inline constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-inline constexpr wchar_t kSettingValue[] = L"File";
+namespace bench {
 
 inline std::optional<std::wstring> StoredSetting() {
   wchar_t value[4096];
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
-      ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   return std::wstring(value);
 }
 
 inline void StoreSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, REG_SZ, path.c_str(),
+  RegSetKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, REG_SZ, path.c_str(),
                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
@@ -36,7 +35,7 @@ class SettingOverride {
     if (previous_) {
       StoreSetting(*previous_);
     } else {
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue);
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue);
     }
   }
   SettingOverride(const SettingOverride&) = delete;

@@ -1,7 +1,9 @@
-// Any bytes, read as a directory file: the reader ends, its fields hold no line break, and the entries it
-// gives that the format can store come back the same after they are written and read again.
+// Any bytes, read as a directory file: the reader ends, its fields hold no line break, the entries it
+// gives that the format can store come back the same after they are written and read again, and a
+// stray quote put anywhere into one line of that written file changes at most that line's entry.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,22 @@ Entries Storable(const Entries& entries) {
   return storable;
 }
 
+// `seed` picks the line of `saved` (which holds `entries`) and the place in it.
+void CheckStrayQuote(const Entries& entries, const std::string& saved, std::size_t seed) {
+  const std::size_t line = seed % entries.size();
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < line; ++i) line_start = saved.find("\r\n", line_start) + 2;
+  const std::size_t line_length = saved.find("\r\n", line_start) - line_start;
+  std::string spoiled = saved;
+  spoiled.insert(line_start + seed / entries.size() % (line_length + 1), 1, '"');
+
+  directory_format::ReadResult last;
+  Entries reread = ReadAll(spoiled, last);
+  if (last != directory_format::ReadResult::kEnd || reread.size() != entries.size()) std::abort();
+  reread[line] = entries[line];
+  if (reread != entries) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,5 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, number] : storable) directory_format::AppendEntryLine(saved, name, number);
   const Entries reread = ReadAll(saved, last);
   if (last != directory_format::ReadResult::kEnd || reread != storable) std::abort();
+
+  if (!storable.empty()) {
+    const std::uint64_t seed = std::hash<std::string_view>{}(file);
+    for (std::uint64_t round = 0; round < 4; ++round) {
+      CheckStrayQuote(storable, saved, static_cast<std::size_t>((seed + round) * 0x9E3779B97F4A7C15ull >> 16));
+    }
+  }
   return 0;
 }

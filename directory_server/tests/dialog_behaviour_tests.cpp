@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "directory_messages.h"
 #include "directory_test_files.h"
 #include "wait.h"
 
@@ -314,7 +315,10 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
       {"257 entries held", NumberedEntries(257), L"more", L"full"},
       {"file holds more than 257", NumberedEntries(260), L"more", L"more than 257"},
       {"a quote in the name", NumberedEntries(5), L"say \"hi\"",
-       Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE)},
+       Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE, path_)},
+      // Read from a hand-edited file, it cannot be written back: the message names it, not the typed one.
+      {"a stored entry with a quote", NumberedEntries(2) + "Ann \"Nan\" Lee,555\r\n" + NumberedEntries(1), L"fine",
+       Describe_Unstorable_Entry(2, L"Ann \"Nan\" Lee", path_)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -348,7 +352,7 @@ TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilA
     OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kept")); });
     const State before = Now();
     directory_test::SetSetting(unreachable);
-    const std::wstring reason = Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+    const std::wstring reason = Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), unreachable);
     Press(dialog_->Add.hwnd());
     HWND box = AwaitMessageBox();
     ASSERT_NE(box, nullptr);
@@ -371,6 +375,8 @@ TEST_F(DialogBehaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowin
   DeleteFileW(path_.c_str());
   EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(dialog_->Loaded());
+  // What a caller needs to say why: the path the load used.
+  EXPECT_EQ(dialog_->DirectoryPath(), path_);
   // A file that ends in the middle of an entry: two entries read, then the failure.
   WriteDirectory(NumberedEntries(2) + "\"half\"");
   EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));

@@ -6,12 +6,11 @@
 namespace dialog_test {
 namespace {
 
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-
 std::optional<std::wstring> ReadSetting() {
   wchar_t value[MAX_PATH * 2];
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, L"File", RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS)
     return std::nullopt;
   return std::wstring(value);
 }

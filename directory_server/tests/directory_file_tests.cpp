@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -141,6 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"Ann\",\"555\r\n\"Bob\",\"2\"\r\n",
                  {{L"Ann", L"555"}, {L"Bob", L"2"}}},
         LoadCase{"TextAfterAClosingQuoteIsDropped", "\"Ann\"x,\"55\"5\r\n", {{L"Ann", L"55"}}},
+        LoadCase{"StrayQuoteIsTheOneThatSpoilsASavedLine",
+                 "\"Ann\",\"\"555\"\r\n\"Bob\",\"2\"\r\n",
+                 {{L"Ann", L"555"}, {L"Bob", L"2"}}},
+        LoadCase{"NumberLeftOpenKeepsItsCommas",
+                 "\"Ann\",\"555, ext. 2\r\n\"Bob\",\"2\"\r\n",
+                 {{L"Ann", L"555, ext. 2"}, {L"Bob", L"2"}}},
+        LoadCase{"SpoiledLineWithOnlyANameEndsItsEntry",
+                 "\"Ann\r\n\"Bob\",\"2\"\r\n",
+                 {{L"Ann", L""}, {L"Bob", L"2"}}},
+        LoadCase{"SpoiledLineOfANumberAloneTakesTheWholeLine",
+                 "\"Ann\"\r\n\"1, 2\r\n\"Bob\",\"2\"\r\n",
+                 {{L"Ann", L"1, 2"}, {L"Bob", L"2"}}},
+        LoadCase{"LineOfALoneQuoteIsBlank",
+                 "\"Ann\",\"1\"\r\n \"\r\n\"Bob\",\"2\"\r\n \"",
+                 {{L"Ann", L"1"}, {L"Bob", L"2"}}},
         LoadCase{"AnsiCharacters",
                  "\"Zo\xEB M\xFCller\",\"\x80 5\"\r\n",
                  {{L"Zo\u00EB M\u00FCller", L"\u20AC 5"}}},
@@ -410,33 +423,62 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"Absent", L"phone.dat", Arrangement::kNothing, kDiskFull}),
     CaseName<FailureCase>);
 
+// The last step fails as ReplaceFileW does when it cannot move the replacement into place: the old
+// file is gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT) or renamed (_2), and the new file is the only copy left.
+class WriterWhoseReplacementCannotBeMoved : public FileWriter {
+ public:
+  explicit WriterWhoseReplacementCannotBeMoved(DWORD error) : error_(error) {}
+  HRESULT Replace(const std::wstring& replaced, const std::wstring&) const override {
+    if (error_ == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+      DeleteFileW(replaced.c_str());
+    } else {
+      MoveFileW(replaced.c_str(), (replaced + L".old").c_str());
+    }
+    return HRESULT_FROM_WIN32(error_);
+  }
+
+ private:
+  DWORD error_;
+};
+
+struct UnmovableCase {
+  const char* label;
+  DWORD error;
+  std::vector<std::wstring> old_file_left;
+};
+
+class UnmovableReplacementTest : public DirectoryFileTest, public testing::WithParamInterface<UnmovableCase> {};
+
+TEST_P(UnmovableReplacementTest, KeepsTheNewFileBesideWhereTheOldOneWas) {
+  ASSERT_TRUE(WriteBytes(path_, kEarlierFile));
+  EXPECT_EQ(SaveAll({{L"New", L"9"}}, WriterWhoseReplacementCannotBeMoved(GetParam().error)),
+            HRESULT_FROM_WIN32(GetParam().error));
+  const std::vector<std::wstring> kept = FolderContents(folder_, L"phone.dat.*.new");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(folder_ + kept[0]), "\"New\",\"9\"\r\n");
+  EXPECT_EQ(FolderContents(folder_, L"phone.dat*.old"), GetParam().old_file_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, UnmovableReplacementTest,
+    testing::Values(UnmovableCase{"OldFileGone", ERROR_UNABLE_TO_MOVE_REPLACEMENT, {}},
+                    UnmovableCase{"OldFileRenamed", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, {L"phone.dat.old"}}),
+    CaseName<UnmovableCase>);
+
 // --- A folder that takes no new files ---
 
 // The folder comes sealed from the test's fixture (sealed_folder.sh) with an empty phone.dat in it.
 class SealedFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    const char* folder = std::getenv("DIRECTORY_SEALED_FOLDER");
-    if (!folder) GTEST_SKIP() << "DIRECTORY_SEALED_FOLDER is not set; run through ctest";
-    folder_.assign(folder, folder + strlen(folder));
-    for (wchar_t& c : folder_) c = c == L'/' ? L'\\' : c;
-    folder_ += L"\\";
-    if (TakesNewFiles()) GTEST_SKIP() << "the folder could not be sealed here";
+    folder_ = SealedFolder();
+    if (folder_.empty()) GTEST_SKIP() << "no sealed folder: run through ctest where chattr works";
     path_ = folder_ + L"phone.dat";
     ASSERT_TRUE(RewriteBytes(path_, kEarlierFile));
     SetSetting(path_);
     copies_before_ = FolderContents(TemporaryFolder(), L"dir*.tmp");
   }
   void TearDown() override { ClearSetting(); }
-
-  bool TakesNewFiles() const {
-    const std::wstring probe = folder_ + L"probe";
-    UniqueHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    if (!file) return false;
-    file.Close();
-    DeleteFileW(probe.c_str());
-    return true;
-  }
 
   HRESULT SaveAll(const Entries& entries, const FileWriter& writer = FileWriter()) {
     Fill(lists_, entries);
@@ -535,24 +577,6 @@ TEST_F(DefaultPathTest, IsPhoneDatInTheRootOfTheCurrentDrive) {
   DirectoryLists loaded;
   ASSERT_EQ(Load_Directory(loaded), S_OK);
   EXPECT_EQ(Held(loaded), (Entries{{L"Ann", L"1"}}));
-}
-
-// --- Messages ---
-
-TEST(DescribeDirectoryFailure, SaysWhatWentWrongWithWhichFile) {
-  SetSetting(L"C:\\Book\\phone.dat");
-  const HRESULT file_failures[] = {kFileNotFound, kPathNotFound,     kBadName,     kAccessDenied,
-                                   kSharingViolation, kDiskFull, kEndsMidEntry};
-  std::vector<std::wstring> texts;
-  for (HRESULT failure : file_failures) {
-    texts.push_back(Describe_Directory_Failure(failure));
-    EXPECT_NE(texts.back().find(L"C:\\Book\\phone.dat"), std::wstring::npos) << texts.back();
-  }
-  texts.push_back(Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE));
-  texts.push_back(Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT)));
-  std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "two failures read the same";
-  ClearSetting();
 }
 
 }  // namespace

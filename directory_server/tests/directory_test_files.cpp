@@ -1,13 +1,23 @@
 #include "directory_test_files.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
+#include "unique_find.h"
 #include "unique_handle.h"
 
 namespace directory_test {
 namespace {
 
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
+bool TakesNewFiles(const std::wstring& folder) {
+  const std::wstring probe = folder + L"probe";
+  UniqueHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  if (!file) return false;
+  file.Close();
+  DeleteFileW(probe.c_str());
+  return true;
+}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   DWORD written = 0;
@@ -34,11 +44,11 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
 }
 
 void SetSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File", REG_SZ, path.c_str(),
+  RegSetKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, REG_SZ, path.c_str(),
                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
-void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File"); }
+void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue); }
 
 std::wstring TemporaryFolder() {
   wchar_t folder[MAX_PATH + 1];
@@ -72,13 +82,12 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar_t* pattern) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + pattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  const UniqueFind search(FindFirstFileW((folder + pattern).c_str(), &found));
+  if (!search) return names;
   do {
     const std::wstring name = found.cFileName;
     if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &found));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -95,6 +104,15 @@ void RemoveTree(const std::wstring& folder) {
     }
   }
   RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring SealedFolder() {
+  const char* variable = std::getenv("DIRECTORY_SEALED_FOLDER");
+  if (!variable) return {};
+  std::wstring folder(variable, variable + std::strlen(variable));
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  folder += L"\\";
+  return TakesNewFiles(folder) ? std::wstring() : folder;
 }
 
 }  // namespace directory_test

@@ -37,4 +37,9 @@ std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar
 // Deletes `folder` and everything in it, read-only files too.
 void RemoveTree(const std::wstring& folder);
 
+// A folder that takes no new files and holds a file phone.dat that may be rewritten, with a trailing
+// backslash: made by ctest's fixture (sealed_folder.sh) and named in DIRECTORY_SEALED_FOLDER. Empty when
+// there is none, or when the folder could not be sealed here.
+std::wstring SealedFolder();
+
 }  // namespace directory_test

@@ -13,6 +13,7 @@
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "probe_form.h"
+#include "unique_window.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
@@ -26,14 +27,14 @@ int PixelsY(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELS
 
 // A plain top-level window of the test's thread, to watch what a modal showing does to it.
 struct PlainWindow {
-  HWND hwnd;
+  UniqueWindow window;
   PlainWindow(bool visible, bool enabled)
-      : hwnd(CreateWindowW(L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                           nullptr)) {
-    if (visible) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    EnableWindow(hwnd, enabled);
+      : window(CreateWindowW(L"STATIC", L"plain", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr)) {
+    if (visible) ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+    EnableWindow(hwnd(), enabled);
   }
-  ~PlainWindow() { DestroyWindow(hwnd); }
+  HWND hwnd() const { return window.get(); }
 };
 
 class FormTest : public testing::Test {
@@ -98,9 +99,9 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
   DriveModal(form, [&] {
     WaitVisible(form);
     ASSERT_TRUE(gui_.Run([&] {
-      EXPECT_FALSE(IsWindowEnabled(shown.hwnd));
-      EXPECT_FALSE(IsWindowEnabled(hidden.hwnd));
-      EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
+      EXPECT_FALSE(IsWindowEnabled(shown.hwnd()));
+      EXPECT_FALSE(IsWindowEnabled(hidden.hwnd()));
+      EXPECT_FALSE(IsWindowEnabled(disabled.hwnd()));
       EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
     }));
     ASSERT_TRUE(test_support::PressButton(gui_, form.Button.hwnd()));
@@ -110,9 +111,9 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
   EXPECT_EQ(click_thread, GetCurrentThreadId());
   EXPECT_FALSE(form.Visible());
   EXPECT_TRUE(form.Loaded());
-  EXPECT_TRUE(IsWindowEnabled(shown.hwnd));
-  EXPECT_TRUE(IsWindowEnabled(hidden.hwnd));
-  EXPECT_FALSE(IsWindowEnabled(disabled.hwnd));
+  EXPECT_TRUE(IsWindowEnabled(shown.hwnd()));
+  EXPECT_TRUE(IsWindowEnabled(hidden.hwnd()));
+  EXPECT_FALSE(IsWindowEnabled(disabled.hwnd()));
 }
 
 TEST_F(FormTest, HideInsideAMessageSentFromAnotherThreadEndsTheModalShowing) {
@@ -197,6 +198,23 @@ TEST_F(FormTest, KeyDownComesBeforeTheKeyReachesTheBoxAndDoesNotConsumeIt) {
     }));
     test_support::PostKey(form.Box.hwnd(), 'Y');
     ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(form.Box.Text(), L"xy"); }));
+  });
+}
+
+TEST_F(FormTest, KeyDownComesFromTheBoxesOfAFormLoadedAgainAfterAFailedLoad) {
+  ProbeForm form;
+  int key_downs = 0;
+  form.Box.OnKeyDown([&](SHORT, SHORT) { ++key_downs; });
+  form.load = [] { return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); };
+  ASSERT_EQ(form.ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  form.load = nullptr;
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    test_support::PostKey(form.Box.hwnd(), 'K');
+    ASSERT_TRUE(gui_.Run([&] {
+      EXPECT_EQ(key_downs, 1);
+      EXPECT_NE(form.Box.Text().find(L'k'), std::wstring::npos);
+    }));
   });
 }
 
@@ -296,6 +314,34 @@ TEST_F(FormTest, FailedLoadShowsNothingKeepsNothingAndTheNextShowingLoadsAfresh)
   });
   EXPECT_EQ(modal_result_, S_OK);
   EXPECT_EQ(form.loads, 2);
+}
+
+TEST_F(FormTest, ABoxShowsItsDesignedTextOnceLoadedUnlessTheLoadSetsAnother) {
+  struct Row {
+    const char* label;
+    const wchar_t* set_by_load;  // null: the load leaves the text alone
+    const wchar_t* shown;
+  };
+  const Row rows[] = {
+      {"left alone", nullptr, L"start"},
+      {"replaced", L"loaded", L"loaded"},
+      {"emptied", L"", L""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ProbeForm form;
+    std::wstring seen_in_load;
+    form.load = [&] {
+      seen_in_load = form.Box.Text();
+      if (row.set_by_load) form.Box.SetText(row.set_by_load);
+      return S_OK;
+    };
+    ASSERT_EQ(form.Show(), S_OK);
+    EXPECT_EQ(seen_in_load, L"start");
+    EXPECT_EQ(test_support::WindowText(form.Box.hwnd()), row.shown);
+    EXPECT_EQ(form.Box.Text(), row.shown);
+    EXPECT_EQ(test_support::WindowText(form.Button.hwnd()), L"Go");
+  }
 }
 
 TEST_F(FormTest, AQuitEndsTheModalShowingAndGoesOnToTheCallersLoop) {

@@ -26,7 +26,7 @@ start_wineserver
 
 bench="$root/build/viewer/bench"
 out=$(mktemp -d)
-win() { winepath -w "$1"; }
+win() { wine winepath -w "$1"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 

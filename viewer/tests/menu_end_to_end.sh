@@ -1,28 +1,22 @@
 #!/usr/bin/env bash
 # End to end: starts the real helix.exe, chooses Model and Rotation items through its menu with the
 # keyboard (Alt opens the menu bar; "Model" and "Rotation" have no mnemonic, so arrow keys reach them),
-# and checks the picture that OpenGL drew, read from outside the program with gl_shot.
+# and checks each picture in the view as X shows it on the screen.
 #
-#   menu_end_to_end.sh HELIX_EXE GL_SHOT_SOURCE OUTPUT_FOLDER
+#   menu_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE_SOURCE OUTPUT_FOLDER
 set -euo pipefail
 helix=$1
-shot_source=$2
-out=$3
+helix_window=$2
+picture_source=$3
+out=$4
 mkdir -p "$out"
 
-shot_tool="$out/gl_shot"
-if [ ! -x "$shot_tool" ] || [ "$shot_source" -nt "$shot_tool" ]; then
-  g++ -std=c++20 -O2 -Wall -Wextra "$shot_source" -o "$shot_tool" -lX11 -lXcomposite
-fi
+# shellcheck source=viewer/tests/screen_capture.sh
+. "$(dirname "$0")/screen_capture.sh"
 
 wine "$helix" </dev/null >/dev/null 2>&1 &
 helix_pid=$!
 trap 'kill "$helix_pid" 2>/dev/null || true; wait "$helix_pid" 2>/dev/null || true' EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
 
 # Bounded polling for the main window.
 window=""
@@ -42,15 +36,7 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ "$focus" = "$window" ] || fail "helix's window did not take the keyboard focus within 10 s"
-
-# Counts of the last picture: "width=.. height=.. lit=.. red=.. blue=.. green=.. hash=..".
-declare -A picture
-take_picture() {
-  local line
-  line=$("$shot_tool" "$out/$1.ppm") || return 1
-  for field in $line; do picture[${field%%=*}]=${field#*=}; done
-  convert "$out/$1.ppm" "$out/$1.png" && rm -f "$out/$1.ppm"
-}
+find_view
 
 # Chooses item `item` (counting from 0) of popup `popup` (0 File, 1 Model, 2 Rotation, 3 Help), then
 # waits, bounded, for a picture other than `previous_hash`.
@@ -61,16 +47,12 @@ choose() {
   for _ in $(seq 1 "$item"); do keys+=(Down); done
   keys+=(Return)
   xdotool key --delay 30 "${keys[@]}"
-  for _ in $(seq 1 100); do
-    if take_picture "$name" && [ "${picture[hash]}" != "$previous_hash" ] && [ "${picture[lit]}" -gt 0 ]; then
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "no new picture after choosing $name"
+  wait_for_picture "$name" "no new picture on the screen after choosing $name" differs_from "$previous_hash"
+  keep_capture "$name"
 }
 
-choose 1 1 menu_line_strip none
+wait_for_picture menu_start "no tube on the screen at start" shows_tube
+choose 1 1 menu_line_strip "${picture[hash]}"
 line_hash=${picture[hash]}
 line_tube=$((${picture[red]} + ${picture[blue]}))
 [ "${picture[blue]}" -gt 200 ] || fail "line strips: too few blue pixels (${picture[blue]})"
@@ -92,5 +74,6 @@ choose 1 2 menu_points "${picture[hash]}"
 points_tube=$((${picture[red]} + ${picture[blue]}))
 [ "$points_tube" -gt 300 ] && [ "$points_tube" -lt "$strip_tube" ] || fail "points: $points_tube tube pixels"
 
+rm -f "$last_capture"
 kill -0 "$helix_pid" 2>/dev/null || fail "helix ended"
 echo "helix answered its Model and Rotation menus with the expected pictures"

@@ -1,14 +1,23 @@
 // Each owner releases what it holds exactly once, hands it over on a move and takes nothing it was not given.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bstr.h"
+#include "com_apartment.h"
 #include "com_ptr.h"
+#include "excep_info.h"
 #include "gdi_object.h"
+#include "lent_description.h"
+#include "loaded_library.h"
 #include "memory_dc.h"
 #include "registry_key.h"
 #include "screen_dc.h"
+#include "unique_find.h"
 #include "unique_handle.h"
 #include "unique_window.h"
+#include "variant.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -56,6 +65,26 @@ TEST(UniqueHandle, MoveAssignmentClosesWhatItHeld) {
   target = UniqueHandle(new_event);
   EXPECT_FALSE(IsOpenHandle(old_event));
   EXPECT_TRUE(IsOpenHandle(new_event));
+}
+
+TEST(UniqueFind, ClosesTheSearchOnceAndHandsItOverOnMove) {
+  wchar_t folder[MAX_PATH + 1];
+  ASSERT_NE(GetTempPathW(MAX_PATH + 1, folder), 0u);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  {
+    UniqueFind first(search);
+    UniqueFind second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(second.get(), search);
+    // The temporary folder holds at least "." and "..".
+    EXPECT_TRUE(FindNextFileW(search, &found));
+  }
+  SetLastError(0);
+  EXPECT_FALSE(FindNextFileW(search, &found));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(UniqueFind(INVALID_HANDLE_VALUE));
 }
 
 TEST(RegistryKey, ClosesOnceAndReceiveClosesTheOldKey) {
@@ -139,6 +168,30 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   Bstr taken;
   taken.Reset(handed);
   EXPECT_EQ(taken.view(), copy.view());
+
+  BSTR* place = taken.Receive();
+  EXPECT_EQ(*place, nullptr) << "Receive frees what was held";
+  *place = SysAllocString(L"new");
+  EXPECT_EQ(taken.view(), L"new");
+
+  BSTR* in_out = taken.InOut();
+  EXPECT_EQ(taken.view(), L"new") << "InOut keeps what is held";
+  SysFreeString(*in_out);
+  *in_out = SysAllocString(L"replaced");
+  EXPECT_EQ(taken.view(), L"replaced");
+}
+
+TEST(LoadedLibrary, LoadsFromTheFoldersItsFlagsNameAndNoOther) {
+  // A system library that nothing else in this process loads.
+  constexpr wchar_t kLibrary[] = L"tapi32.dll";
+  ASSERT_EQ(GetModuleHandleW(kLibrary), nullptr);
+  EXPECT_FALSE(LoadedLibrary(kLibrary, LOAD_LIBRARY_SEARCH_APPLICATION_DIR)) << "not beside the test program";
+  {
+    const LoadedLibrary library(kLibrary, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(GetModuleHandleW(kLibrary), library.get());
+  }
+  EXPECT_EQ(GetModuleHandleW(kLibrary), nullptr);
 }
 
 TEST(GdiObject, DeletesOnceOnReset) {
@@ -157,10 +210,10 @@ TEST(ScreenDc, GivesTheScreensDeviceContext) {
   EXPECT_GT(GetDeviceCaps(screen.get(), LOGPIXELSX), 0);
 }
 
-TEST(MemoryDc, IsDeletedOnceItsOwnerGoes) {
+TEST(MemoryDc, IsDeletedWhenItGoes) {
   HDC dc = nullptr;
   {
-    MemoryDc memory;
+    MemoryDc memory(nullptr);
     ASSERT_TRUE(memory);
     dc = memory.get();
     EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
@@ -213,4 +266,142 @@ TEST(UniqueWindow, ForgetLeavesTheWindowAlone) {
   }
   EXPECT_TRUE(IsWindow(window));
   DestroyWindow(window);
+}
+
+TEST(Variant, ClearsWhatItHoldsAndHandsItsStringOver) {
+  Variant value;
+  EXPECT_EQ(value.type(), VT_EMPTY);
+  VARIANT* place = value.Receive();
+  V_VT(place) = VT_BSTR;
+  V_BSTR(place) = SysAllocString(L"held");
+  Bstr taken = value.TakeString();
+  EXPECT_EQ(taken.view(), L"held");
+  EXPECT_EQ(value.type(), VT_EMPTY);
+  EXPECT_EQ(value.TakeString().get(), nullptr) << "an empty VARIANT gives no string";
+
+  // Receive clears an object reference it held: the object sees its last reference go.
+  CountedObject object;
+  place = value.Receive();
+  V_VT(place) = VT_UNKNOWN;
+  V_UNKNOWN(place) = &object;
+  value.Receive();
+  EXPECT_EQ(object.references, 0u);
+  EXPECT_EQ(value.type(), VT_EMPTY);
+}
+
+namespace {
+
+int g_fills = 0;
+
+HRESULT STDAPICALLTYPE FillSource(EXCEPINFO* deferred) {
+  ++g_fills;
+  deferred->bstrSource = SysAllocString(L"filled");
+  return S_OK;
+}
+
+}  // namespace
+
+TEST(ExcepInfo, FreesItsStringsAndCompletesADeferredFill) {
+  ExcepInfo info;
+  EXCEPINFO* place = info.Receive();
+  place->bstrDescription = SysAllocString(L"later");
+  place->pfnDeferredFillIn = FillSource;
+  EXPECT_EQ(info.source(), L"filled");
+  EXPECT_EQ(info.description(), L"later");
+  EXPECT_EQ(info.source(), L"filled");
+  EXPECT_EQ(g_fills, 1) << "the fill runs once";
+  EXPECT_EQ(info.Receive()->bstrSource, nullptr) << "Receive starts from nothing";
+  EXPECT_EQ(info.description(), L"");
+}
+
+TEST(ComApartment, LeavesOnlyAnApartmentItJoined) {
+  {
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    ASSERT_EQ(apartment.result(), S_OK);
+    ComApartment again(COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(again.result(), S_FALSE);
+    ComApartment other(COINIT_MULTITHREADED);
+    EXPECT_EQ(other.result(), RPC_E_CHANGED_MODE) << "a failed join is not undone";
+  }
+  // Every successful join was undone: the thread may now take the other model.
+  ComApartment multithreaded(COINIT_MULTITHREADED);
+  EXPECT_EQ(multithreaded.result(), S_OK);
+  multithreaded.Leave();
+  ComApartment single(COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(single.result(), S_OK);
+}
+
+TEST(LoadedLibrary, FreesItsReferenceOnceAndFindsExports) {
+  // A system library loaded by nothing else in the test: it goes when the owner lets go.
+  const wchar_t* name = L"msacm32.dll";
+  ASSERT_EQ(GetModuleHandleW(name), nullptr);
+  {
+    LoadedLibrary library(name);
+    ASSERT_TRUE(library);
+    EXPECT_NE(library.Export<void()>("acmGetVersion"), nullptr);
+    EXPECT_EQ(library.Export<void()>("NoSuchExport"), nullptr);
+    LoadedLibrary moved(std::move(library));
+    EXPECT_FALSE(library);
+    EXPECT_EQ(GetModuleHandleW(name), moved.get());
+  }
+  EXPECT_EQ(GetModuleHandleW(name), nullptr);
+}
+
+namespace {
+
+// A lender that counts what it lends and what comes back.
+struct Lender {
+  ULONG AddRef() { return ++references; }
+  ULONG Release() { return --references; }
+  void GiveBack(int* description) {
+    EXPECT_EQ(description, &lent);
+    ++given_back;
+  }
+  int lent = 7;
+  int given_back = 0;
+  ULONG references = 1;
+};
+
+}  // namespace
+
+TEST(LentDescription, GivesTheDescriptionBackOnceAndHoldsItsLenderMeanwhile) {
+  Lender lender;
+  {
+    LentDescription<Lender, int, &Lender::GiveBack> description;
+    EXPECT_FALSE(description);
+    *description.Receive(&lender) = &lender.lent;
+    EXPECT_EQ(lender.references, 2u);
+    EXPECT_EQ(*description, 7);
+    *description.Receive(&lender) = &lender.lent;
+    EXPECT_EQ(lender.given_back, 1) << "a second Receive gives the first back";
+    EXPECT_EQ(lender.references, 2u);
+  }
+  EXPECT_EQ(lender.given_back, 2);
+  EXPECT_EQ(lender.references, 1u);
+}
+
+TEST(LentDescription, GivesATypeLibrarysAttributesBack) {
+  ComPtr<ITypeLib> library;
+  ASSERT_EQ(LoadTypeLibEx(L"stdole2.tlb", REGKIND_NONE, library.Receive()), S_OK);
+  LibAttr attributes;
+  ASSERT_EQ(library->GetLibAttr(attributes.Receive(library.get())), S_OK);
+  EXPECT_EQ(attributes->wMajorVerNum, 2);
+  ComPtr<ITypeInfo> info;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IDispatch, info.Receive()), S_OK);
+  TypeAttr type;
+  ASSERT_EQ(info->GetTypeAttr(type.Receive(info.get())), S_OK);
+  EXPECT_EQ(type->guid, IID_IDispatch);
+  FuncDesc function;
+  ASSERT_EQ(info->GetFuncDesc(0, function.Receive(info.get())), S_OK);
+  Bstr name;
+  ASSERT_EQ(info->GetDocumentation(function->memid, name.Receive(), nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(name.view(), L"GetTypeInfoCount");
+  EXPECT_EQ(function->cParams, 1);
+}
+
+TEST(WindowDc, GivesTheDeviceContextOfItsWindow) {
+  UniqueWindow window(CreateProbeWindow());
+  WindowDc dc(window.get());
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(WindowFromDC(dc.get()), window.get());
 }

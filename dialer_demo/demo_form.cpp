@@ -1,0 +1,100 @@
+#include "demo_form.h"
+
+#include <cwchar>
+#include <vector>
+
+#include "ansi_text.h"
+#include "bstr.h"
+#include "com_ptr.h"
+#include "roster_interface.h"
+
+namespace {
+
+// The text the system has for `code`, without its line end.
+std::wstring SystemMessage(HRESULT code) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message(text ? text : L"", length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+    message.pop_back();
+  if (!message.empty()) return message;
+  // Not every system has a text for the failure a missing registration gives.
+  if (code == REGDB_E_CLASSNOTREG) return L"Class not registered.";
+  return L"Unknown error.";
+}
+
+// The description of the error object the failing call left on this thread, if it left one.
+std::wstring ErrorObjectDescription() {
+  ComPtr<IErrorInfo> error;
+  if (GetErrorInfo(0, error.Receive()) != S_OK || !error) return {};
+  Bstr description;
+  if (FAILED(error->GetDescription(description.InOut()))) return {};
+  return std::wstring(description.view());
+}
+
+}  // namespace
+
+Form1::Form1()
+    : Form({L"Form1", {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true, L"demo"}),
+      Go(L"Place Call", {3240, 3600, 1215, 495}) {
+  AddControls({&Go});
+  Go.OnClick([this] { Go_Click(); });
+}
+
+void Form1::OnClose() {
+  Hide();
+  PostQuitMessage(0);
+}
+
+void Form1::Go_Click() {
+  // While the directory dialog is up this window is disabled, but a click already queued or sent
+  // straight to the button still arrives; it must not start a second lookup.
+  if (click_running_) return;
+  click_running_ = true;
+  if (const std::optional<ClickFailure> failure = LookUpAndDial()) ShowMessage(Describe(*failure), MB_OK | MB_ICONERROR);
+  click_running_ = false;
+}
+
+std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
+  ComPtr<_Roster> roster;
+  Bstr name;
+  Bstr number;
+  VARIANT_BOOL accepted = VARIANT_FALSE;
+  if (const HRESULT created =
+          CoCreateInstance(kClsidRoster, nullptr, CLSCTX_INPROC_SERVER, kIidRoster, roster.ReceiveVoid());
+      FAILED(created))
+    return ClickFailure{L"The telephone book cannot be opened: the Roster class cannot be created.", created, {}};
+  // An error object left over from an earlier failure must not be taken for this call's.
+  SetErrorInfo(0, nullptr);
+  if (const HRESULT looked_up = roster->GetEntry(name.InOut(), number.InOut(), &accepted); FAILED(looked_up))
+    return ClickFailure{L"The telephone book failed.", looked_up, ErrorObjectDescription()};
+  if (!accepted) return std::nullopt;
+
+  std::vector<char> name_copy = ToAnsi(name.view());
+  std::vector<char> number_copy = ToAnsi(number.view());
+  Dialer::DialPhoneRoutine dial_phone = nullptr;
+  if (const HRESULT bound = dialer_.Bind(dial_phone); FAILED(bound)) {
+    return ClickFailure{bound == HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND)
+                            ? L"The dialer ringer.dll has no routine DialPhone."
+                            : L"The dialer ringer.dll cannot be loaded.",
+                        bound, {}};
+  }
+  // What DialPhone answers changes nothing here.
+  dial_phone(name_copy.data(), number_copy.data());
+  // DialPhone may have changed the texts in place.
+  name = FromAnsi(name_copy);
+  number = FromAnsi(number_copy);
+  return std::nullopt;
+}
+
+std::wstring Form1::Describe(const ClickFailure& failure) {
+  wchar_t code[16];
+  swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(failure.code));
+  std::wstring text = L"The call was not placed. " + failure.step + L"\n\n";
+  if (!failure.description.empty()) text += failure.description + L"\n";
+  text += SystemMessage(failure.code) + L" (" + code + L")";
+  return text;
+}

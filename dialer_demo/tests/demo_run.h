@@ -1,0 +1,114 @@
+// The real demo.exe run from a folder of the test's own, with the recording ringer.dll (or another
+// library, or none) beside it and a directory file of the test's own, driven from outside its process.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "ringer_record.h"
+
+namespace demo_test {
+
+// A folder removed with everything in it when the owner goes.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const std::wstring& name);
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  // The folder's path with a trailing backslash.
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+std::wstring Environment(const wchar_t* name);
+bool CopyInto(const std::wstring& source, const std::wstring& target);
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// Registers roster.dll through regsvr32, or removes its registration; true when regsvr32 succeeded.
+bool RegisterRoster(bool registered);
+
+// What to put beside demo.exe under the name ringer.dll.
+enum class Beside { kRecordingRinger, kRingerWithoutDialPhone, kNothing };
+
+// The directory setting pointed at a file of the test's own for as long as the owner lives.
+class DirectorySetting {
+ public:
+  explicit DirectorySetting(const std::wstring& path);
+  ~DirectorySetting();
+  DirectorySetting(const DirectorySetting&) = delete;
+  DirectorySetting& operator=(const DirectorySetting&) = delete;
+  void PointAt(const std::wstring& path);
+
+ private:
+  std::optional<std::wstring> saved_;
+};
+
+class DemoRun {
+ public:
+  // Copies demo.exe into a fresh folder with `beside` next to it and starts it in `current_folder`
+  // (the test program's own folder when empty), with the recording ringer writing to record_path().
+  explicit DemoRun(Beside beside = Beside::kRecordingRinger, const std::wstring& current_folder = L"");
+  ~DemoRun();
+  DemoRun(const DemoRun&) = delete;
+  DemoRun& operator=(const DemoRun&) = delete;
+
+  const std::wstring& folder() const { return folder_.path(); }
+  const std::wstring& record_path() const { return record_path_; }
+  RingerRecord Record() const { return ReadRingerRecord(record_path_); }
+  DWORD process_id() const { return process_.id(); }
+  test_support::ChildProcess& process() { return process_; }
+
+  // Form1 and its Place Call button, once shown; null when they did not come.
+  HWND form() const { return form_; }
+  HWND go() const { return go_; }
+
+  // Presses Place Call with BM_CLICK.
+  void PressGo() const;
+  // The Telephone Book dialog once it is on view, or null.
+  HWND WaitForDialog() const;
+  // Waits until the demo's thread has handled what it had queued, outside any modal loop but its own.
+  bool Settled() const;
+  // The demo's failure message, owned by Form1, once shown; or null.
+  HWND WaitForFailureMessage() const;
+  bool HasFailureMessage() const;
+  // Whether ringer.dll is among the demo process's modules; `path` receives its file when it is.
+  bool RingerLoaded(std::wstring* path = nullptr) const;
+  // Asks the window to close; true when the program then ended by itself with exit code 0.
+  bool Close();
+
+ private:
+  TemporaryFolder folder_;
+  std::wstring record_path_;
+  test_support::ChildProcess process_;
+  HWND form_ = nullptr;
+  HWND go_ = nullptr;
+};
+
+// The Telephone Book dialog of a demo run, seen from outside.
+struct DirectoryDialog {
+  HWND window = nullptr;
+  HWND name = nullptr;
+  HWND number = nullptr;
+  HWND accept = nullptr;
+  HWND add = nullptr;
+  HWND cancel = nullptr;
+  HWND bar = nullptr;
+
+  static DirectoryDialog Of(HWND window);
+  std::wstring Name() const;
+  std::wstring Number() const;
+  // Presses a button with BM_CLICK and waits for the dialog to be hidden.
+  bool AcceptAndWait() const;
+  bool CancelAndWait() const;
+  // Shows the next or the previous entry, as a click on the bar's arrow would.
+  void Step(int lines) const;
+};
+
+}  // namespace demo_test

@@ -1,0 +1,73 @@
+#include "directory_save.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "directory_format.h"
+#include "directory_text.h"
+
+namespace {
+
+HRESULT AppendEntry(std::string& file, const Bstr& name, const Bstr& number) {
+  std::string name_bytes;
+  std::string number_bytes;
+  HRESULT result = ToFileText(name.view(), name_bytes);
+  if (SUCCEEDED(result)) result = ToFileText(number.view(), number_bytes);
+  if (FAILED(result)) return result;
+  if (!directory_format::IsStorableField(name_bytes) || !directory_format::IsStorableField(number_bytes)) {
+    return E_DIRECTORY_TEXT_NOT_STORABLE;
+  }
+  directory_format::AppendEntryLine(file, name_bytes, number_bytes);
+  return S_OK;
+}
+
+HRESULT FileContents(const DirectoryLists& lists, int last, std::string& file) {
+  for (int slot = 0; slot <= last; ++slot) {
+    const HRESULT appended = AppendEntry(file, lists.Entry_Name[slot], lists.Entry_Num[slot]);
+    if (FAILED(appended)) return appended;
+  }
+  return S_OK;
+}
+
+HRESULT SaveFrom(const DirectoryLists& lists, int last, const std::wstring& path, const FileWriter& writer) {
+  if (last < -1 || last >= DirectoryLists::kSlots) return E_INVALIDARG;
+  std::string file;
+  const HRESULT made = FileContents(lists, last, file);
+  if (FAILED(made)) return made;
+  return ReplaceFileContents(path, file, writer);
+}
+
+}  // namespace
+
+HRESULT Save_Directory(const DirectoryLists& lists, int last) { return Save_Directory(lists, last, FileWriter()); }
+
+HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path) {
+  return Save_Directory(lists, last, path, FileWriter());
+}
+
+HRESULT Save_Directory(const DirectoryLists& lists, int last, const FileWriter& writer) {
+  return Save_Directory(lists, last, Directory_Path(), writer);
+}
+
+HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path, const FileWriter& writer) {
+  try {
+    return SaveFrom(lists, last, path, writer);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+int Unstorable_Slot(const DirectoryLists& lists, int last) {
+  try {
+    std::string line;
+    for (int slot = 0; slot <= std::min(last, DirectoryLists::kSlots - 1); ++slot) {
+      line.clear();
+      if (AppendEntry(line, lists.Entry_Name[slot], lists.Entry_Num[slot]) == E_DIRECTORY_TEXT_NOT_STORABLE) {
+        return slot;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return -1;
+}

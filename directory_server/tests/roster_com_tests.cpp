@@ -1,0 +1,774 @@
+// GetEntry as clients call it, with roster.dll registered in the test prefix and reached only through
+// COM: through the function table and through IDispatch, with the dialog on the test's thread driven
+// from a second one. After every test the library must unload, so each test starts with a fresh dialog.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "bstr.h"
+#include "case_name.h"
+#include "com_apartment.h"
+#include "com_ptr.h"
+#include "directory_test_files.h"
+#include "excep_info.h"
+#include "gui_driver.h"
+#include "keyboard.h"
+#include "loaded_library.h"
+#include "roster_idl.h"
+#include "roster_test_support.h"
+#include "variant.h"
+#include "wait.h"
+
+namespace {
+
+using roster_test::DialogView;
+using roster_test::DialogWindow;
+using roster_test::kClassId;
+using roster_test::kGetEntryId;
+using roster_test::kInterfaceId;
+using roster_test::NameOf;
+using roster_test::NumberedEntries;
+using roster_test::NumberOf;
+using roster_test::RosterPath;
+
+constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
+constexpr VARIANT_BOOL kNotWritten = 5;
+
+std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
+
+// The main thread is the process's main apartment, where every Roster lives; the library is registered
+// for the whole run and unregistered at its end.
+class RosterEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    apartment_.emplace(COINIT_APARTMENTTHREADED);
+    ASSERT_EQ(apartment_->result(), S_OK);
+    registration_.emplace();
+    ASSERT_EQ(registration_->result(), S_OK);
+  }
+  void TearDown() override {
+    registration_.reset();
+    apartment_.reset();
+  }
+
+ private:
+  std::optional<ComApartment> apartment_;
+  std::optional<roster_test::Registration> registration_;
+};
+testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new RosterEnvironment);
+
+std::wstring TakeErrorDescription() {
+  ComPtr<IErrorInfo> error;
+  if (GetErrorInfo(0, error.Receive()) != S_OK || !error) return {};
+  Bstr description;
+  error->GetDescription(description.Receive());
+  return std::wstring(description.view());
+}
+
+HMODULE LoadedRoster() { return GetModuleHandleW(RosterPath().c_str()); }
+
+template <typename Function>
+Function* RosterExport(const char* name) {
+  HMODULE module = LoadedRoster();
+  return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+ComPtr<IUnknown> NewRoster() {
+  ComPtr<IUnknown> roster;
+  EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, roster.ReceiveVoid()), S_OK);
+  return roster;
+}
+
+template <typename Interface>
+ComPtr<Interface> As(IUnknown* object, const IID& id) {
+  ComPtr<Interface> asked;
+  if (object) {
+    EXPECT_EQ(object->QueryInterface(id, asked.ReceiveVoid()), S_OK);
+  }
+  return asked;
+}
+
+// What one GetEntry call came back with.
+struct Outcome {
+  HRESULT result = E_PENDING;
+  VARIANT_BOOL flag = kNotWritten;
+  std::wstring error_text;  // from the error object, or the EXCEPINFO of a late-bound call
+};
+
+// --- Three ways to call GetEntry ---
+
+// Through the function table, as the demo does.
+Outcome CallThroughTable(IUnknown* object, Bstr& nam, Bstr& num) {
+  Outcome outcome;
+  ComPtr<_Roster> roster = As<_Roster>(object, kInterfaceId);
+  if (!roster) return outcome;
+  outcome.result = roster->GetEntry(nam.InOut(), num.InOut(), &outcome.flag);
+  if (FAILED(outcome.result)) {
+    ComPtr<ISupportErrorInfo> support = As<ISupportErrorInfo>(object, IID_ISupportErrorInfo);
+    EXPECT_EQ(support ? support->InterfaceSupportsErrorInfo(kInterfaceId) : E_NOINTERFACE, S_OK);
+    outcome.error_text = TakeErrorDescription();
+  }
+  return outcome;
+}
+
+// The flag and the failure of a late-bound call.
+void TakeInvokeOutcome(HRESULT invoked, Variant& value, ExcepInfo& exception, Outcome& outcome) {
+  outcome.result = invoked == DISP_E_EXCEPTION ? exception.get().scode : invoked;
+  if (invoked == DISP_E_EXCEPTION) outcome.error_text = std::wstring(exception.description());
+  if (value.type() == VT_BOOL) outcome.flag = V_BOOL(&value.get());
+}
+
+// Through IDispatch by name, with both arguments named, number first.
+Outcome CallByName(IUnknown* object, Bstr& nam, Bstr& num) {
+  Outcome outcome;
+  ComPtr<IDispatch> dispatch = As<IDispatch>(object, IID_IDispatch);
+  if (!dispatch) return outcome;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(L"GetEntry"), const_cast<LPOLESTR>(L"num"), const_cast<LPOLESTR>(L"nam")};
+  DISPID ids[3] = {};
+  EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 3, 0x0409, ids), S_OK);
+  VARIANTARG arguments[2];
+  V_VT(&arguments[0]) = VT_BYREF | VT_BSTR;
+  V_BSTRREF(&arguments[0]) = num.InOut();
+  V_VT(&arguments[1]) = VT_BYREF | VT_BSTR;
+  V_BSTRREF(&arguments[1]) = nam.InOut();
+  DISPID named[2] = {ids[1], ids[2]};
+  DISPPARAMS passed = {arguments, named, 2, 2};
+  Variant value;
+  ExcepInfo exception;
+  const HRESULT invoked =
+      dispatch->Invoke(ids[0], IID_NULL, 0x0409, DISPATCH_METHOD, &passed, value.Receive(), exception.Receive(), nullptr);
+  TakeInvokeOutcome(invoked, value, exception, outcome);
+  return outcome;
+}
+
+// Through IDispatch as a script calls it, ok = r.GetEntry(n, m): each string by reference to a VARIANT
+// that holds it. The strings go into the caller's VARIANTs and come back out of them.
+Outcome CallAsScript(IUnknown* object, Bstr& nam, Bstr& num) {
+  Outcome outcome;
+  ComPtr<IDispatch> dispatch = As<IDispatch>(object, IID_IDispatch);
+  if (!dispatch) return outcome;
+  Variant script_nam;
+  Variant script_num;
+  VARIANT* nam_place = script_nam.Receive();
+  V_VT(nam_place) = VT_BSTR;
+  V_BSTR(nam_place) = nam.Release();
+  VARIANT* num_place = script_num.Receive();
+  V_VT(num_place) = VT_BSTR;
+  V_BSTR(num_place) = num.Release();
+  VARIANTARG arguments[2];
+  V_VT(&arguments[0]) = VT_BYREF | VT_VARIANT;
+  V_VARIANTREF(&arguments[0]) = num_place;
+  V_VT(&arguments[1]) = VT_BYREF | VT_VARIANT;
+  V_VARIANTREF(&arguments[1]) = nam_place;
+  DISPPARAMS passed = {arguments, nullptr, 2, 0};
+  Variant value;
+  ExcepInfo exception;
+  const HRESULT invoked = dispatch->Invoke(kGetEntryId, IID_NULL, 0x0409, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                           &passed, value.Receive(), exception.Receive(), nullptr);
+  TakeInvokeOutcome(invoked, value, exception, outcome);
+  EXPECT_EQ(script_nam.type(), VT_BSTR) << "the caller's VARIANT still holds a string";
+  EXPECT_EQ(script_num.type(), VT_BSTR) << "the caller's VARIANT still holds a string";
+  nam = script_nam.TakeString();
+  num = script_num.TakeString();
+  return outcome;
+}
+
+struct Way {
+  const char* name;
+  Outcome (*call)(IUnknown* object, Bstr& nam, Bstr& num);
+  bool late_bound;
+};
+using test_support::PrintTo;
+const Way kWays[] = {
+    {"FunctionTable", &CallThroughTable, false},
+    {"NamedArguments", &CallByName, true},
+    {"ScriptReferences", &CallAsScript, true},
+};
+const Way& kThroughTable = kWays[0];
+const Way& kByName = kWays[1];
+
+// --- The fixture ---
+
+class RosterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = directory_test::TemporaryFolder() + L"roster_com_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+    setting_.emplace(path_);
+  }
+  void TearDown() override {
+    // With every object of the test released, the library lets itself go, hidden dialog and all.
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(LoadedRoster(), nullptr) << "roster.dll stays loaded: an object, a factory or a lock is left";
+    EXPECT_FALSE(roster_test::DialogWindowOnThread(GetCurrentThreadId())) << "a window outlives the library's code";
+    setting_.reset();
+    directory_test::RemoveTree(path_);
+    DeleteFileW(path_.c_str());
+  }
+
+  void WriteDirectory(const std::string& bytes) { ASSERT_TRUE(directory_test::WriteBytes(path_, bytes)); }
+
+  // Runs `call` on this thread, the dialog's, while `script` runs on a driver thread once the Telephone
+  // Book is on view; a call that ends without showing it ends the wait. Whatever the script did, a dialog
+  // left on view is cancelled afterwards, so that a failing test cannot hang. Returns whether the
+  // dialog came up.
+  bool CallWhile(const std::function<void()>& call, const std::function<void(const DialogWindow&)>& script = {}) {
+    std::atomic<bool> returned = false;
+    bool shown = false;
+    test_support::DriveWhile(
+        gui_,
+        [&] {
+          call();
+          returned = true;
+        },
+        [&] {
+          DialogWindow dialog;
+          test_support::WaitUntil([&] { return returned || (dialog = DialogWindow::Find()); });
+          if (!dialog) return;
+          shown = true;
+          if (script) script(dialog);
+        },
+        [] {
+          if (HWND box = test_support::FindMessageBox(GetCurrentThreadId(), nullptr)) EndDialog(box, IDCANCEL);
+          if (const DialogWindow open = DialogWindow::Find()) SendMessageW(open.cancel(), BM_CLICK, 0, 0);
+        });
+    return shown;
+  }
+
+  // One GetEntry call on `object` in `way` while `script` drives the dialog.
+  Outcome Call(const Way& way, IUnknown* object, Bstr& nam, Bstr& num,
+               const std::function<void(const DialogWindow&)>& script) {
+    Outcome outcome;
+    EXPECT_TRUE(CallWhile([&] { outcome = way.call(object, nam, num); }, script)) << "the dialog did not come up";
+    return outcome;
+  }
+
+  // Types a new entry with the keyboard, as a person would: the name box, cleared, then the number box.
+  static void TypeEntry(const DialogWindow& dialog, const std::wstring& name, const std::wstring& number) {
+    ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
+    for (HWND box : {dialog.name_box(), dialog.number_box()}) {
+      ASSERT_TRUE(test_support::WaitUntil([&] { return IsFocused(box); })) << "the box has no focus";
+      test_support::PressKeys({VK_END});
+      test_support::PressKeys({VK_SHIFT, VK_HOME});
+      test_support::PressKeys({VK_BACK});
+      const std::wstring& text = box == dialog.name_box() ? name : number;
+      test_support::TypeText(text);
+      ASSERT_TRUE(test_support::WaitUntil([&] { return DialogWindow::TextOf(box) == text; }))
+          << "typed " << Narrow(text) << ", box holds " << Narrow(DialogWindow::TextOf(box));
+      if (box == dialog.name_box()) test_support::PressKeys({VK_TAB});
+    }
+  }
+
+  static bool IsFocused(HWND window) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus == window;
+  }
+
+  static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
+
+  // Scrolls from slot 0 down to `slot`, one entry at a time.
+  static void BrowseTo(const DialogWindow& dialog, int slot) {
+    for (int next = 1; next <= slot; ++next) ASSERT_TRUE(dialog.ScrollDownTo(NameOf(next)));
+  }
+
+  std::wstring path_;
+  std::optional<roster_test::DirectorySetting> setting_;
+  test_support::GuiThread gui_;
+};
+
+// --- GetEntry in each of the three ways ---
+
+class GetEntry : public RosterTest, public testing::WithParamInterface<Way> {};
+
+TEST_P(GetEntry, AcceptReturnsExactlyMinusOneWithTheNameAndNumberOnView) {
+  WriteDirectory(NumberedEntries(10));
+  ComPtr<IUnknown> roster = NewRoster();
+  Bstr nam(L"passed in");
+  Bstr num;
+  const Outcome outcome = Call(GetParam(), roster.get(), nam, num, [&](const DialogWindow& dialog) {
+    EXPECT_EQ(dialog.Now(), Browsing(0, 10));
+    BrowseTo(dialog, 3);
+    EXPECT_EQ(dialog.Now(), Browsing(3, 10));
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+  });
+  EXPECT_EQ(outcome.result, S_OK);
+  EXPECT_EQ(outcome.flag, -1) << "True is -1, never 1";
+  EXPECT_EQ(nam.view(), NameOf(3));
+  EXPECT_EQ(num.view(), NumberOf(3));
+}
+
+// Cancel after an earlier Accept: the dialog still holds the earlier choice, and none of it is given.
+TEST_P(GetEntry, CancelReturnsZeroAndLeavesTheCallersStringsAsTheyWereNullOnesIncluded) {
+  WriteDirectory(NumberedEntries(10));
+  ComPtr<IUnknown> roster = NewRoster();
+  Bstr earlier_name;
+  Bstr earlier_number;
+  Call(GetParam(), roster.get(), earlier_name, earlier_number,
+       [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  ASSERT_EQ(earlier_name.view(), NameOf(0));
+
+  Bstr nam(L"kept as it was");
+  const BSTR passed_name = nam.get();
+  Bstr num;
+  const Outcome outcome = Call(GetParam(), roster.get(), nam, num, [](const DialogWindow& dialog) {
+    ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
+    EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
+  });
+  EXPECT_EQ(outcome.result, S_OK);
+  EXPECT_EQ(outcome.flag, 0);
+  EXPECT_EQ(nam.get(), passed_name) << "the very string the caller passed";
+  EXPECT_EQ(nam.view(), L"kept as it was");
+  EXPECT_EQ(num.get(), nullptr) << "a null string stays null";
+}
+
+// A directory file that cannot be loaded fails the call with the file system's reason, and the text
+// names the file; the dialog never shows and the strings are untouched.
+TEST_P(GetEntry, FailsWithTheLoadsHresultAndAReadableReasonWhenTheFileCannotBeLoaded) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::wstring& path)> arrange;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"missing file", [](const std::wstring&) {}, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
+      {"folder in the file's place", [](const std::wstring& path) { CreateDirectoryW(path.c_str(), nullptr); },
+       HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)},
+      {"file ending in the middle of an entry",
+       [](const std::wstring& path) { directory_test::WriteBytes(path, "\"Name only\""); },
+       HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)},
+  };
+  ComPtr<IUnknown> roster = NewRoster();
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    directory_test::RemoveTree(path_);
+    DeleteFileW(path_.c_str());
+    failure.arrange(path_);
+    Bstr nam(L"untouched");
+    const BSTR passed_name = nam.get();
+    Bstr num;
+    Outcome outcome;
+    EXPECT_FALSE(CallWhile([&] { outcome = GetParam().call(roster.get(), nam, num); })) << "the dialog came up";
+    EXPECT_EQ(outcome.result, failure.expected);
+    EXPECT_NE(outcome.error_text.find(path_), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_GT(outcome.error_text.size(), path_.size() + 10) << "a reason beside the path";
+    if (!GetParam().late_bound) {
+      EXPECT_EQ(outcome.flag, 0);
+    }
+    EXPECT_EQ(nam.get(), passed_name);
+    EXPECT_EQ(num.get(), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GetEntry, testing::ValuesIn(kWays),
+                         test_support::CaseName<Way>);
+
+// --- One dialog for the process ---
+
+TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) {
+  WriteDirectory(NumberedEntries(10));
+  const std::wstring added_name = L"Ada Added";
+  const std::wstring added_number = L"555-0100";
+  HWND first_window = nullptr;
+  {
+    ComPtr<IUnknown> first = NewRoster();
+    Bstr nam;
+    Bstr num;
+    const Outcome outcome = Call(kThroughTable, first.get(), nam, num, [&](const DialogWindow& dialog) {
+      first_window = dialog.hwnd();
+      BrowseTo(dialog, 2);
+      TypeEntry(dialog, added_name, added_number);
+      ASSERT_TRUE(DialogWindow::Press(dialog.add()));
+      // The new entry is stored at the end, saved, and on view.
+      EXPECT_EQ(dialog.Now(), (DialogView{added_name, added_number, false, 10, 10}));
+      EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+    });
+    ASSERT_EQ(outcome.result, S_OK);
+    EXPECT_EQ(nam.view(), added_name);
+    EXPECT_EQ(directory_test::ReadBytes(path_),
+              NumberedEntries(10) + "\"" + Narrow(added_name) + "\",\"" + Narrow(added_number) + "\"\r\n");
+  }
+  // Should the second call read the file, it would find three other entries.
+  WriteDirectory(NumberedEntries(3));
+
+  ComPtr<IUnknown> second = NewRoster();
+  Bstr nam;
+  Bstr num;
+  const Outcome outcome = Call(kByName, second.get(), nam, num, [&](const DialogWindow& dialog) {
+    EXPECT_EQ(dialog.hwnd(), first_window) << "the same dialog";
+    EXPECT_EQ(dialog.Now(), (DialogView{added_name, added_number, false, 10, 10}))
+        << "open at the entry the first call left on view, with the entry it added";
+    PostMessageW(dialog.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), reinterpret_cast<LPARAM>(dialog.scroll_bar()));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return dialog.Now() == Browsing(9, 11); })) << dialog.Now();
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+  });
+  EXPECT_EQ(outcome.result, S_OK);
+  EXPECT_EQ(outcome.flag, -1);
+  EXPECT_EQ(nam.view(), NameOf(9));
+  EXPECT_EQ(num.view(), NumberOf(9));
+}
+
+// --- The exports ---
+
+TEST_F(RosterTest, ClassObjectOfAnyOtherClassIsRefusedWithANullObject) {
+  ComPtr<IUnknown> roster = NewRoster();
+  auto* get_class_object = RosterExport<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>("DllGetClassObject");
+  ASSERT_NE(get_class_object, nullptr);
+  for (const GUID& other : {kInterfaceId, roster_test::kLibraryId, roster_test::kDialogInterfaceId, GUID{}}) {
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(get_class_object(other, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE)
+        << Narrow(roster_test::Text(other));
+    EXPECT_EQ(object, nullptr);
+  }
+  ComPtr<IClassFactory> factory;
+  EXPECT_EQ(get_class_object(kClassId, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+  ComPtr<IUnknown> aggregated;
+  EXPECT_EQ(factory->CreateInstance(roster.get(), IID_IUnknown, aggregated.ReceiveVoid()), CLASS_E_NOAGGREGATION);
+  EXPECT_FALSE(aggregated);
+}
+
+TEST_F(RosterTest, CanUnloadOnlyWithNoObjectNoFactoryReferenceAndNoLock) {
+  ComPtr<IUnknown> roster = NewRoster();
+  auto* can_unload = RosterExport<HRESULT STDAPICALLTYPE()>("DllCanUnloadNow");
+  ASSERT_NE(can_unload, nullptr);
+  EXPECT_EQ(can_unload(), S_FALSE) << "an object is alive";
+  roster.Reset();
+  EXPECT_EQ(can_unload(), S_OK);
+
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(CoGetClassObject(kClassId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+  EXPECT_EQ(can_unload(), S_FALSE) << "a factory reference is held";
+  ComPtr<IUnknown> made;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.ReceiveVoid()), S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  factory.Reset();
+  made.Reset();
+  EXPECT_EQ(can_unload(), S_FALSE) << "a lock is held";
+  ASSERT_EQ(CoGetClassObject(kClassId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+  factory.Reset();
+  EXPECT_EQ(can_unload(), S_OK);
+}
+
+// The loaded, hidden dialog is no reason to stay: the library lets it go, and the next call loads the
+// file afresh.
+TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheFileAfresh) {
+  WriteDirectory(NumberedEntries(10));
+  {
+    ComPtr<IUnknown> roster = NewRoster();
+    Bstr nam;
+    Bstr num;
+    Call(kThroughTable, roster.get(), nam, num, [](const DialogWindow& dialog) {
+      ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
+      EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+    });
+    ASSERT_EQ(nam.view(), NameOf(1));
+  }
+  auto* can_unload = RosterExport<HRESULT STDAPICALLTYPE()>("DllCanUnloadNow");
+  ASSERT_NE(can_unload, nullptr);
+  EXPECT_EQ(can_unload(), S_OK);
+  EXPECT_FALSE(roster_test::DialogWindowOnThread(GetCurrentThreadId())) << "no window of the dialog is left";
+
+  WriteDirectory("\"Fresh\",\"555-0199\"\r\n");
+  ComPtr<IUnknown> roster = NewRoster();
+  Bstr nam;
+  Bstr num;
+  Call(kThroughTable, roster.get(), nam, num, [](const DialogWindow& dialog) {
+    EXPECT_EQ(dialog.Now(), (DialogView{L"Fresh", L"555-0199", false, 0, 0}));
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+  });
+  EXPECT_EQ(nam.view(), L"Fresh");
+}
+
+// --- IDispatch from the type library ---
+
+TEST_F(RosterTest, DispatchDescribesItselfFromTheTypeLibraryAndMapsTheNames) {
+  ComPtr<IDispatch> dispatch = As<IDispatch>(NewRoster().get(), IID_IDispatch);
+  ASSERT_TRUE(dispatch);
+  UINT count = 0;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ComPtr<ITypeInfo> info;
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0x0409, info.Receive()), S_OK);
+  Bstr name;
+  ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, name.Receive(), nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(name.view(), L"_Roster");
+  ComPtr<ITypeInfo> none;
+  EXPECT_EQ(dispatch->GetTypeInfo(1, 0x0409, none.Receive()), DISP_E_BADINDEX);
+  EXPECT_FALSE(none);
+
+  LPOLESTR names[] = {const_cast<LPOLESTR>(L"GetEntry"), const_cast<LPOLESTR>(L"nam"), const_cast<LPOLESTR>(L"num")};
+  DISPID ids[3] = {};
+  ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 3, 0x0409, ids), S_OK);
+  EXPECT_EQ(ids[0], kGetEntryId);
+  EXPECT_EQ(ids[1], 0);
+  EXPECT_EQ(ids[2], 1);
+}
+
+// --- Bad calls, none of which may show the dialog ---
+
+struct BadCall {
+  const char* name;
+  // Makes the call; returns its result and sets `argument_error` where Invoke reports one.
+  std::function<HRESULT(IUnknown* roster, UINT& argument_error)> call;
+  HRESULT expected;
+  std::optional<UINT> expected_argument_error;
+};
+
+HRESULT Invoke(IUnknown* roster, std::vector<VARIANTARG> arguments, UINT& argument_error,
+               WORD flags = DISPATCH_METHOD, DISPID member = kGetEntryId, std::vector<DISPID> named = {},
+               const IID& id = IID_NULL) {
+  ComPtr<IDispatch> dispatch = As<IDispatch>(roster, IID_IDispatch);
+  DISPPARAMS passed = {arguments.data(), named.empty() ? nullptr : named.data(), static_cast<UINT>(arguments.size()),
+                       static_cast<UINT>(named.size())};
+  Variant value;
+  ExcepInfo exception;
+  return dispatch->Invoke(member, id, 0x0409, flags, &passed, value.Receive(), exception.Receive(), &argument_error);
+}
+
+// Holds the strings and values that the arguments of the bad calls point at.
+struct Places {
+  Bstr nam{L"nam"};
+  Bstr num{L"num"};
+  VARIANT_BOOL result = kNotWritten;
+  LONG number = 7;
+  VARIANT number_inside{};
+  ComPtr<IDispatch> object;
+  VARIANTARG String(Bstr& text) {
+    VARIANTARG argument;
+    V_VT(&argument) = VT_BYREF | VT_BSTR;
+    V_BSTRREF(&argument) = text.InOut();
+    return argument;
+  }
+  VARIANTARG Number() {
+    VARIANTARG argument;
+    V_VT(&argument) = VT_BYREF | VT_I4;
+    V_I4REF(&argument) = &number;
+    return argument;
+  }
+  VARIANTARG VariantHoldingANumber() {
+    V_VT(&number_inside) = VT_I4;
+    V_I4(&number_inside) = 3;
+    VARIANTARG argument;
+    V_VT(&argument) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&argument) = &number_inside;
+    return argument;
+  }
+  // An object with no value of its own to give as a string.
+  VARIANTARG Object(IUnknown* roster) {
+    object = As<IDispatch>(roster, IID_IDispatch);
+    VARIANTARG argument;
+    V_VT(&argument) = VT_DISPATCH;
+    V_DISPATCH(&argument) = object.get();
+    return argument;
+  }
+};
+
+std::vector<BadCall> BadCalls(Places& p) {
+  auto table_call = [](BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
+    return [=](IUnknown* roster, UINT&) { return As<_Roster>(roster, kInterfaceId)->GetEntry(nam, num, result); };
+  };
+  return {
+      {"null name", table_call(nullptr, p.num.InOut(), &p.result), E_POINTER, {}},
+      {"null number", table_call(p.nam.InOut(), nullptr, &p.result), E_POINTER, {}},
+      {"null result", table_call(p.nam.InOut(), p.num.InOut(), nullptr), E_POINTER, {}},
+      {"no arguments", [](IUnknown* r, UINT& e) { return Invoke(r, {}, e); }, DISP_E_BADPARAMCOUNT, {}},
+      {"one argument", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.nam)}, e); }, DISP_E_BADPARAMCOUNT, {}},
+      {"three arguments",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.String(p.nam), p.String(p.nam)}, e); },
+       DISP_E_BADPARAMCOUNT, {}},
+      {"name as a number by reference",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Number()}, e); }, DISP_E_TYPEMISMATCH, 1},
+      {"number as a number by reference",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.Number(), p.String(p.nam)}, e); }, DISP_E_TYPEMISMATCH, 0},
+      {"number as a VARIANT holding a number",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.VariantHoldingANumber(), p.String(p.nam)}, e); },
+       DISP_E_TYPEMISMATCH, 0},
+      {"name as an object without a value",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Object(r)}, e); }, DISP_E_TYPEMISMATCH, 1},
+      {"both wrong, named number first: the name is the first argument",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.Number(), p.VariantHoldingANumber()}, e, DISPATCH_METHOD, kGetEntryId, {1, 0}); },
+       DISP_E_TYPEMISMATCH, 1},
+      {"unknown dispatch identity",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.String(p.nam)}, e, DISPATCH_METHOD, 0x6003001D); },
+       DISP_E_MEMBERNOTFOUND, {}},
+      {"read as a property",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.String(p.nam)}, e, DISPATCH_PROPERTYGET); },
+       DISP_E_MEMBERNOTFOUND, {}},
+      {"set as a property",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.String(p.nam)}, e, DISPATCH_PROPERTYPUT); },
+       DISP_E_MEMBERNOTFOUND, {}},
+      {"an interface identity other than IID_NULL",
+       [&p](IUnknown* r, UINT& e) {
+         return Invoke(r, {p.String(p.num), p.String(p.nam)}, e, DISPATCH_METHOD, kGetEntryId, {}, kInterfaceId);
+       },
+       DISP_E_UNKNOWNINTERFACE, {}},
+      {"unknown method name",
+       [](IUnknown* r, UINT&) {
+         LPOLESTR names[] = {const_cast<LPOLESTR>(L"GetEntries")};
+         DISPID id = 0;
+         const HRESULT result = As<IDispatch>(r, IID_IDispatch)->GetIDsOfNames(IID_NULL, names, 1, 0x0409, &id);
+         EXPECT_EQ(id, DISPID_UNKNOWN);
+         return result;
+       },
+       DISP_E_UNKNOWNNAME, {}},
+      {"unknown argument name",
+       [](IUnknown* r, UINT&) {
+         LPOLESTR names[] = {const_cast<LPOLESTR>(L"GetEntry"), const_cast<LPOLESTR>(L"number")};
+         DISPID ids[2] = {};
+         const HRESULT result = As<IDispatch>(r, IID_IDispatch)->GetIDsOfNames(IID_NULL, names, 2, 0x0409, ids);
+         EXPECT_EQ(ids[0], kGetEntryId);
+         EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+         return result;
+       },
+       DISP_E_UNKNOWNNAME, {}},
+      {"unknown interface",
+       [](IUnknown* r, UINT&) {
+         void* object = reinterpret_cast<void*>(1);
+         const HRESULT result = r->QueryInterface(IID_IClassFactory, &object);
+         EXPECT_EQ(object, nullptr);
+         return result;
+       },
+       E_NOINTERFACE, {}},
+  };
+}
+
+TEST_F(RosterTest, BadCallsFailCleanlyShowNothingAndChangeNothing) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  Places places;
+  for (const BadCall& bad : BadCalls(places)) {
+    SCOPED_TRACE(bad.name);
+    const BSTR nam = places.nam.get();
+    const BSTR num = places.num.get();
+    UINT argument_error = 0xDEAD;
+    HRESULT result = E_PENDING;
+    EXPECT_FALSE(CallWhile([&] { result = bad.call(roster.get(), argument_error); })) << "the dialog came up";
+    EXPECT_EQ(result, bad.expected);
+    if (bad.expected_argument_error) {
+      EXPECT_EQ(argument_error, *bad.expected_argument_error);
+    }
+    if (result == E_POINTER) {
+      EXPECT_FALSE(TakeErrorDescription().empty()) << "the error object says why";
+    }
+    EXPECT_EQ(places.nam.get(), nam);
+    EXPECT_EQ(places.nam.view(), L"nam");
+    EXPECT_EQ(places.num.get(), num);
+    EXPECT_EQ(places.result, kNotWritten);
+    EXPECT_EQ(places.number, 7);
+  }
+}
+
+// A second GetEntry from a handler that runs while the dialog is on view, on the dialog's own thread.
+TEST_F(RosterTest, AReentrantCallFailsWithItsOwnReasonAndTheFirstCallGoesOn) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> first = NewRoster();
+  ComPtr<IUnknown> second = NewRoster();
+  Bstr nam;
+  Bstr num;
+  const Outcome outcome = Call(kThroughTable, first.get(), nam, num, [&](const DialogWindow& dialog) {
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(way.name);
+      Bstr inner_nam(L"inner");
+      const BSTR passed = inner_nam.get();
+      Bstr inner_num;
+      Outcome inner;
+      ASSERT_TRUE(gui_.Run([&] { inner = way.call(second.get(), inner_nam, inner_num); }));
+      EXPECT_EQ(inner.result, kDialogAlreadyOpen);
+      EXPECT_NE(inner.error_text.find(L"already open"), std::wstring::npos) << Narrow(inner.error_text);
+      EXPECT_EQ(inner_nam.get(), passed);
+      EXPECT_EQ(inner_num.get(), nullptr);
+      EXPECT_TRUE(dialog.Visible()) << "the first showing goes on";
+    }
+    EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+  });
+  EXPECT_EQ(outcome.result, S_OK);
+  EXPECT_EQ(nam.view(), NameOf(0));
+}
+
+// A caller that lets go of its object during the showing, and frees unused libraries there: the call
+// holds the library and its dialog until it has returned.
+TEST_F(RosterTest, ReleasingTheObjectDuringTheShowingKeepsTheLibraryUntilTheCallEnds) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  ComPtr<_Roster> table = As<_Roster>(roster.get(), kInterfaceId);
+  roster.Reset();
+  Bstr nam;
+  Bstr num;
+  HRESULT result = E_PENDING;
+  VARIANT_BOOL flag = kNotWritten;
+  _Roster* raw = table.get();
+  EXPECT_TRUE(CallWhile([&] { result = raw->GetEntry(nam.InOut(), num.InOut(), &flag); },
+                        [&](const DialogWindow& dialog) {
+                          ASSERT_TRUE(gui_.Run([&] {
+                            table.Reset();
+                            CoFreeUnusedLibraries();
+                          }));
+                          EXPECT_NE(LoadedRoster(), nullptr);
+                          EXPECT_TRUE(dialog.Visible());
+                          ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
+                          EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+                        }));
+  EXPECT_EQ(result, S_OK);
+  EXPECT_EQ(flag, -1);
+  EXPECT_EQ(nam.view(), NameOf(1));
+}
+
+// --- Another apartment ---
+
+// A call from a multithreaded-apartment thread reaches the object through the registered type library's
+// marshaling, and the dialog runs on the object's own thread, which keeps pumping.
+TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsThread) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  ComPtr<_Roster> table = As<_Roster>(roster.get(), kInterfaceId);
+  ComPtr<IStream> stream;
+  ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(kInterfaceId, table.get(), stream.Receive()), S_OK);
+
+  HRESULT result = E_PENDING;
+  VARIANT_BOOL flag = kNotWritten;
+  std::wstring name;
+  std::wstring number;
+  bool through_proxy = false;
+  DWORD dialog_thread = 0;
+  const bool shown = CallWhile(
+      [&] {
+        std::atomic<bool> done = false;
+        std::thread caller([&] {
+          ComApartment apartment(COINIT_MULTITHREADED);
+          ComPtr<_Roster> proxy;
+          if (SUCCEEDED(CoGetInterfaceAndReleaseStream(stream.Detach(), kInterfaceId, proxy.ReceiveVoid()))) {
+            through_proxy = proxy.get() != table.get();
+            Bstr nam(L"from afar");
+            Bstr num;
+            result = proxy->GetEntry(nam.InOut(), num.InOut(), &flag);
+            name = nam.view();
+            number = num.view();
+          }
+          done = true;
+        });
+        // The call comes in here, among this thread's messages.
+        test_support::WaitUntil([&] { return done.load(); }, 3 * test_support::kDefaultWait);
+        caller.join();
+      },
+      [&](const DialogWindow& dialog) {
+        dialog_thread = GetWindowThreadProcessId(dialog.hwnd(), nullptr);
+        ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
+        EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+      });
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(through_proxy);
+  EXPECT_EQ(dialog_thread, GetCurrentThreadId()) << "the dialog belongs to the object's thread";
+  EXPECT_EQ(result, S_OK);
+  EXPECT_EQ(flag, -1);
+  EXPECT_EQ(name, NameOf(1));
+  EXPECT_EQ(number, NumberOf(1));
+}
+
+}  // namespace

@@ -1,0 +1,508 @@
+// What roster.dll carries, read from the file: its two type libraries through the platform's loader, and
+// its identity resources, icon group, version block and export table byte by byte.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bstr.h"
+#include "com_ptr.h"
+#include "directory_test_files.h"
+#include "lent_description.h"
+#include "roster_test_support.h"
+
+namespace {
+
+using roster_test::RosterPath;
+
+// Interfaces that derive from IDispatch are marked dispatchable by the loader itself, whatever the
+// library says; the flags the library was built with are the rest.
+constexpr WORD kWrittenFlags = static_cast<WORD>(~TYPEFLAG_FDISPATCHABLE);
+// The loader reports that the library came from a file.
+constexpr WORD kLoadedFromFile = LIBFLAG_FHASDISKIMAGE;
+constexpr GUID kStandardAutomationLibrary = {0x00020430, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr GUID kNoIdentity = {};
+
+std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
+
+ComPtr<ITypeLib> LoadLibraryResource(int resource) {
+  ComPtr<ITypeLib> library;
+  const std::wstring path = RosterPath() + L"\\" + std::to_wstring(resource);
+  EXPECT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()), S_OK) << Narrow(path);
+  return library;
+}
+
+std::wstring NameOf(ITypeInfo* info, MEMBERID member = MEMBERID_NIL) {
+  Bstr name;
+  EXPECT_EQ(info->GetDocumentation(member, name.Receive(), nullptr, nullptr, nullptr), S_OK);
+  return std::wstring(name.view());
+}
+
+// The names GetNames gives for a member: the member's own, then its parameters'.
+std::vector<std::wstring> NamesOf(ITypeInfo* info, MEMBERID member) {
+  Bstr names[8];
+  BSTR received[8] = {};
+  UINT count = 0;
+  EXPECT_EQ(info->GetNames(member, received, 8, &count), S_OK);
+  std::vector<std::wstring> result;
+  for (UINT index = 0; index < count; ++index) {
+    names[index].Reset(received[index]);
+    result.emplace_back(names[index].view());
+  }
+  return result;
+}
+
+ComPtr<ITypeInfo> ReferencedType(ITypeInfo* info, int implemented) {
+  HREFTYPE reference = 0;
+  EXPECT_EQ(info->GetRefTypeOfImplType(implemented, &reference), S_OK);
+  ComPtr<ITypeInfo> referenced;
+  EXPECT_EQ(info->GetRefTypeInfo(reference, referenced.Receive()), S_OK);
+  return referenced;
+}
+
+struct TypeExpectation {
+  const wchar_t* name;
+  TYPEKIND kind;
+  GUID id;
+  WORD written_flags;
+  WORD functions;
+  WORD table_bytes;  // the function table's size, cbSizeVft
+};
+
+void ExpectType(ITypeInfo* info, const TypeExpectation& expected) {
+  SCOPED_TRACE(Narrow(expected.name));
+  ASSERT_NE(info, nullptr);
+  TypeAttr attributes;
+  ASSERT_EQ(info->GetTypeAttr(attributes.Receive(info)), S_OK);
+  EXPECT_EQ(NameOf(info), expected.name);
+  EXPECT_EQ(attributes->typekind, expected.kind);
+  EXPECT_EQ(attributes->guid, expected.id);
+  EXPECT_EQ(attributes->wTypeFlags & kWrittenFlags, expected.written_flags);
+  EXPECT_EQ(attributes->cFuncs, expected.functions);
+  EXPECT_EQ(attributes->cVars, 0);
+  EXPECT_EQ(attributes->cbSizeVft, expected.table_bytes);
+  EXPECT_EQ(attributes->wMajorVerNum, 1);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  EXPECT_EQ(attributes->lcid, 0x0409u);
+}
+
+struct LibraryExpectation {
+  GUID id;
+  const wchar_t* description;  // null for none
+};
+
+void ExpectLibrary(ITypeLib* library, const LibraryExpectation& expected) {
+  LibAttr attributes;
+  ASSERT_EQ(library->GetLibAttr(attributes.Receive(library)), S_OK);
+  EXPECT_EQ(attributes->guid, expected.id);
+  EXPECT_EQ(attributes->lcid, 0x0409u);
+  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  EXPECT_EQ(attributes->wMajorVerNum, 1);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  EXPECT_EQ(attributes->wLibFlags, kLoadedFromFile) << "no flags of its own";
+  Bstr name;
+  Bstr description;
+  DWORD help_context = 1;
+  Bstr help_file;
+  ASSERT_EQ(library->GetDocumentation(-1, name.Receive(), description.Receive(), &help_context, help_file.Receive()),
+            S_OK);
+  EXPECT_EQ(name.view(), L"RosterLib");
+  if (expected.description) {
+    EXPECT_EQ(description.view(), expected.description);
+  } else {
+    EXPECT_EQ(description.get(), nullptr);
+  }
+  EXPECT_EQ(help_context, 0u);
+  EXPECT_EQ(help_file.get(), nullptr);
+}
+
+// The library a type's first implemented interface comes from, with its version.
+void ExpectBaseFromStandardLibrary(ITypeInfo* info, const wchar_t* base_name) {
+  ComPtr<ITypeInfo> base = ReferencedType(info, 0);
+  ASSERT_TRUE(base);
+  EXPECT_EQ(NameOf(base.get()), base_name);
+  ComPtr<ITypeLib> container;
+  UINT index = 0;
+  ASSERT_EQ(base->GetContainingTypeLib(container.Receive(), &index), S_OK);
+  LibAttr attributes;
+  ASSERT_EQ(container->GetLibAttr(attributes.Receive(container.get())), S_OK);
+  EXPECT_EQ(attributes->guid, kStandardAutomationLibrary);
+  EXPECT_EQ(attributes->wMajorVerNum, 1);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+}
+
+TEST(PublicTypeLibrary, IsRosterLibWithItsDescriptionVersionAndLocale) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(1);
+  ASSERT_TRUE(library);
+  ExpectLibrary(library.get(), {roster_test::kLibraryId, L"Roster Server"});
+  EXPECT_EQ(library->GetTypeInfoCount(), 2u);
+  struct Kind {
+    UINT index;
+    TYPEKIND kind;
+  };
+  for (const Kind& expected : {Kind{0, TKIND_DISPATCH}, Kind{1, TKIND_COCLASS}}) {
+    TYPEKIND kind = TKIND_MAX;
+    EXPECT_EQ(library->GetTypeInfoType(expected.index, &kind), S_OK);
+    EXPECT_EQ(kind, expected.kind) << "type " << expected.index;
+  }
+}
+
+TEST(PublicTypeLibrary, DescribesRosterAsCreatableWithDefaultInterfaceRosterAlone) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(1);
+  ASSERT_TRUE(library);
+  ComPtr<ITypeInfo> roster;
+  ASSERT_EQ(library->GetTypeInfo(1, roster.Receive()), S_OK);
+  ExpectType(roster.get(), {L"Roster", TKIND_COCLASS, roster_test::kClassId, TYPEFLAG_FCANCREATE, 0, 0});
+  TypeAttr attributes;
+  ASSERT_EQ(roster->GetTypeAttr(attributes.Receive(roster.get())), S_OK);
+  ASSERT_EQ(attributes->cImplTypes, 1);
+  INT flags = 0;
+  EXPECT_EQ(roster->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
+  EXPECT_EQ(NameOf(ReferencedType(roster.get(), 0).get()), L"_Roster");
+}
+
+// _Roster's two views: the dispatch view lists all eight functions of the table, the interface view
+// (the one calls go through) only its own, GetEntry.
+TEST(PublicTypeLibrary, DescribesRosterAsAHiddenDualInterfaceFromTheStandardIDispatch) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(1);
+  ASSERT_TRUE(library);
+  ComPtr<ITypeInfo> dispatch;
+  ASSERT_EQ(library->GetTypeInfo(0, dispatch.Receive()), S_OK);
+  constexpr WORD kHiddenDual = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE;
+  ExpectType(dispatch.get(), {L"_Roster", TKIND_DISPATCH, roster_test::kInterfaceId, kHiddenDual, 8, 7 * 4});
+  ComPtr<ITypeInfo> interface_view = ReferencedType(dispatch.get(), -1);
+  ExpectType(interface_view.get(),
+             {L"_Roster", TKIND_INTERFACE, roster_test::kInterfaceId, kHiddenDual | TYPEFLAG_FOLEAUTOMATION, 1, 8 * 4});
+  ExpectBaseFromStandardLibrary(interface_view.get(), L"IDispatch");
+  ExpectBaseFromStandardLibrary(dispatch.get(), L"IDispatch");
+}
+
+struct ParameterExpectation {
+  VARTYPE pointed_type;  // every parameter is passed by reference
+  USHORT flags;
+};
+
+void ExpectGetEntry(ITypeInfo* info, UINT index, FUNCKIND kind) {
+  FuncDesc function;
+  ASSERT_EQ(info->GetFuncDesc(index, function.Receive(info)), S_OK);
+  EXPECT_EQ(function->memid, roster_test::kGetEntryId);
+  EXPECT_EQ(function->invkind, INVOKE_FUNC);
+  EXPECT_EQ(function->funckind, kind);
+  EXPECT_EQ(function->callconv, CC_STDCALL);
+  EXPECT_EQ(function->oVft, 7 * 4) << "the eighth entry of the function table";
+  EXPECT_EQ(function->cParamsOpt, 0);
+  EXPECT_EQ(function->wFuncFlags, 0);
+  // The parameters and the names that go with them: the result has none.
+  EXPECT_EQ(NamesOf(info, function->memid), (std::vector<std::wstring>{L"GetEntry", L"nam", L"num"}));
+  Bstr help_string;
+  DWORD help_context = 1;
+  ASSERT_EQ(info->GetDocumentation(function->memid, nullptr, help_string.Receive(), &help_context, nullptr), S_OK);
+  EXPECT_EQ(help_string.get(), nullptr);
+  EXPECT_EQ(help_context, 0u);
+  std::vector<ParameterExpectation> parameters = {{VT_BSTR, PARAMFLAG_FIN | PARAMFLAG_FOUT},
+                                                  {VT_BSTR, PARAMFLAG_FIN | PARAMFLAG_FOUT}};
+  if (kind == FUNC_DISPATCH) {
+    // Seen through IDispatch the result is the call's value, not a parameter.
+    EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_BOOL);
+  } else {
+    EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_HRESULT);
+    parameters.push_back({VT_BOOL, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL});
+  }
+  ASSERT_EQ(function->cParams, static_cast<SHORT>(parameters.size()));
+  for (size_t position = 0; position < parameters.size(); ++position) {
+    SCOPED_TRACE(testing::Message() << "parameter " << position);
+    const ELEMDESC& parameter = function->lprgelemdescParam[position];
+    ASSERT_EQ(parameter.tdesc.vt, VT_PTR);
+    EXPECT_EQ(parameter.tdesc.lptdesc->vt, parameters[position].pointed_type);
+    EXPECT_EQ(parameter.paramdesc.wParamFlags, parameters[position].flags);
+  }
+}
+
+TEST(PublicTypeLibrary, GivesGetEntryItsDispatchIdentityTableSlotAndParameters) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(1);
+  ASSERT_TRUE(library);
+  ComPtr<ITypeInfo> dispatch;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(roster_test::kInterfaceId, dispatch.Receive()), S_OK);
+  {
+    SCOPED_TRACE("dispatch view");
+    ExpectGetEntry(dispatch.get(), 7, FUNC_DISPATCH);
+  }
+  {
+    SCOPED_TRACE("interface view");
+    ExpectGetEntry(ReferencedType(dispatch.get(), -1).get(), 0, FUNC_PUREVIRTUAL);
+  }
+  // The seven before it are IUnknown's and IDispatch's, in their order.
+  const wchar_t* inherited[] = {L"QueryInterface", L"AddRef", L"Release", L"GetTypeInfoCount",
+                                L"GetTypeInfo", L"GetIDsOfNames", L"Invoke"};
+  for (UINT index = 0; index < 7; ++index) {
+    FuncDesc function;
+    ASSERT_EQ(dispatch->GetFuncDesc(index, function.Receive(dispatch.get())), S_OK);
+    EXPECT_EQ(NameOf(dispatch.get(), function->memid), inherited[index]);
+    EXPECT_EQ(function->oVft, static_cast<SHORT>(4 * index));
+  }
+}
+
+struct PropertyExpectation {
+  const wchar_t* name;
+  MEMBERID id;
+  VARTYPE type;
+};
+
+TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyProperties) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(2);
+  ASSERT_TRUE(library);
+  ExpectLibrary(library.get(), {kNoIdentity, nullptr});
+  ASSERT_EQ(library->GetTypeInfoCount(), 1u);
+  ComPtr<ITypeInfo> dispatch;
+  ASSERT_EQ(library->GetTypeInfo(0, dispatch.Receive()), S_OK);
+  constexpr WORD kDual = TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE;
+  ExpectType(dispatch.get(), {L"Form1", TKIND_DISPATCH, roster_test::kDialogInterfaceId, kDual, 10, 7 * 4});
+  ComPtr<ITypeInfo> interface_view = ReferencedType(dispatch.get(), -1);
+  ExpectType(interface_view.get(), {L"Form1", TKIND_INTERFACE, roster_test::kDialogInterfaceId,
+                                    kDual | TYPEFLAG_FOLEAUTOMATION, 3, 10 * 4});
+  ExpectBaseFromStandardLibrary(interface_view.get(), L"IDispatch");
+
+  const PropertyExpectation properties[] = {
+      {L"Result", 0x680306AC, VT_BOOL}, {L"Result_Name", 0x680306B0, VT_BSTR}, {L"Result_Num", 0x680306B4, VT_BSTR}};
+  for (UINT index = 0; index < 3; ++index) {
+    const PropertyExpectation& expected = properties[index];
+    SCOPED_TRACE(Narrow(expected.name));
+    FuncDesc function;
+    ASSERT_EQ(dispatch->GetFuncDesc(7 + index, function.Receive(dispatch.get())), S_OK);
+    EXPECT_EQ(NameOf(dispatch.get(), function->memid), expected.name);
+    EXPECT_EQ(function->memid, expected.id);
+    EXPECT_EQ(function->invkind, INVOKE_PROPERTYGET) << "read-only: a property get and nothing else";
+    EXPECT_EQ(function->cParams, 0);
+    EXPECT_EQ(function->elemdescFunc.tdesc.vt, expected.type);
+    EXPECT_EQ(function->oVft, static_cast<SHORT>(4 * (7 + index)));
+  }
+}
+
+// --- Resources, read from the file as data ---
+
+class RosterResources : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    module_ = LoadLibraryExW(RosterPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  }
+  static void TearDownTestSuite() {
+    if (module_) FreeLibrary(module_);
+    module_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(module_, nullptr) << "roster.dll cannot be loaded as data"; }
+
+  static std::vector<BYTE> Data(LPCWSTR type, LPCWSTR name) {
+    HRSRC found = FindResourceExW(module_, type, name, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (!found) return {};
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module_, found)));
+    return std::vector<BYTE>(bytes, bytes + SizeofResource(module_, found));
+  }
+
+  static HMODULE module_;
+};
+HMODULE RosterResources::module_ = nullptr;
+
+std::vector<BYTE> IdentityResource(const GUID& id) {
+  std::vector<BYTE> bytes = {16, 0, 0, 0};
+  const auto* stored = reinterpret_cast<const BYTE*>(&id);
+  bytes.insert(bytes.end(), stored, stored + sizeof id);
+  return bytes;
+}
+
+TEST_F(RosterResources, HoldTheTwoInterfaceIdentitiesWithTheirLength) {
+  EXPECT_EQ(Data(L"_IID_ROSTER", MAKEINTRESOURCEW(1)), IdentityResource(roster_test::kInterfaceId));
+  EXPECT_EQ(Data(L"_IID_FORM1", MAKEINTRESOURCEW(1)), IdentityResource(roster_test::kDialogInterfaceId));
+}
+
+TEST_F(RosterResources, HoldBothTypeLibrariesAsTypelibOneAndTwo) {
+  for (int number : {1, 2}) {
+    const std::vector<BYTE> library = Data(L"TYPELIB", MAKEINTRESOURCEW(number));
+    ASSERT_GE(library.size(), 4u) << "TYPELIB " << number;
+    EXPECT_EQ(std::string(library.begin(), library.begin() + 4), "MSFT") << "TYPELIB " << number;
+  }
+}
+
+std::vector<BYTE> FileBytes(const std::wstring& path) {
+  const std::optional<std::string> bytes = directory_test::ReadBytes(path);
+  return bytes ? std::vector<BYTE>(bytes->begin(), bytes->end()) : std::vector<BYTE>();
+}
+
+template <typename Value>
+Value At(const std::vector<BYTE>& bytes, size_t offset) {
+  Value value{};
+  if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+  return value;
+}
+
+// The icon group is the shared .ico file's: the same images in the same order, each byte for byte.
+TEST_F(RosterResources, CarryTheSharedTelephoneIconAsGroupOneWithItsThreeImages) {
+  const char* icon_path = std::getenv("TELEPHONE_ICON");
+  ASSERT_NE(icon_path, nullptr);
+  const std::vector<BYTE> file = FileBytes(std::wstring(icon_path, icon_path + std::strlen(icon_path)));
+  ASSERT_GE(file.size(), 6u) << icon_path;
+  const std::vector<BYTE> group = Data(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+  ASSERT_GE(group.size(), 6u);
+  EXPECT_EQ(At<WORD>(group, 2), 1) << "an icon group";
+  const WORD count = At<WORD>(group, 4);
+  ASSERT_EQ(count, At<WORD>(file, 4));
+  ASSERT_EQ(count, 3);
+  struct Image {
+    BYTE width, height, colours;
+    WORD bits;
+  };
+  const Image expected[] = {{32, 32, 2, 1}, {32, 32, 16, 4}, {16, 16, 16, 4}};
+  for (WORD index = 0; index < count; ++index) {
+    SCOPED_TRACE(testing::Message() << "image " << index);
+    const size_t entry = 6 + 14 * index;      // in the group: 14 bytes, ending in the icon's number
+    const size_t file_entry = 6 + 16 * index;  // in the file: 16 bytes, ending in the image's offset
+    EXPECT_EQ(group[entry], expected[index].width);
+    EXPECT_EQ(group[entry + 1], expected[index].height);
+    EXPECT_EQ(group[entry + 2], expected[index].colours);
+    EXPECT_EQ(At<WORD>(group, entry + 6), expected[index].bits);
+    EXPECT_TRUE(std::equal(group.begin() + entry, group.begin() + entry + 12, file.begin() + file_entry))
+        << "the entry as the file has it";
+    const std::vector<BYTE> image = Data(RT_ICON, MAKEINTRESOURCEW(At<WORD>(group, entry + 12)));
+    const DWORD size = At<DWORD>(file, file_entry + 8);
+    const DWORD offset = At<DWORD>(file, file_entry + 12);
+    ASSERT_LE(offset + size, file.size());
+    EXPECT_EQ(image, std::vector<BYTE>(file.begin() + offset, file.begin() + offset + size));
+  }
+}
+
+// One node of a version block: its key, its value (text or bytes) and its children, each length checked.
+struct VersionNode {
+  std::wstring key;
+  bool text = false;
+  std::wstring text_value;
+  std::vector<BYTE> bytes;
+  std::vector<VersionNode> children;
+};
+
+size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
+
+VersionNode ReadVersionNode(const std::vector<BYTE>& block, size_t start, size_t& end) {
+  VersionNode node;
+  const WORD length = At<WORD>(block, start);
+  const WORD value_length = At<WORD>(block, start + 2);
+  node.text = At<WORD>(block, start + 4) == 1;
+  end = start + length;
+  EXPECT_LE(end, block.size());
+  size_t at = start + 6;
+  for (wchar_t c = At<wchar_t>(block, at); c; c = At<wchar_t>(block, at)) {
+    node.key.push_back(c);
+    at += 2;
+  }
+  at = Aligned(at + 2);
+  if (node.text) {
+    for (WORD index = 0; index < value_length; ++index) node.text_value.push_back(At<wchar_t>(block, at + 2 * index));
+    while (!node.text_value.empty() && node.text_value.back() == L'\0') node.text_value.pop_back();
+    at += 2 * value_length;
+  } else {
+    node.bytes.assign(block.begin() + at, block.begin() + std::min(at + value_length, block.size()));
+    at += value_length;
+  }
+  for (at = Aligned(at); at < end; at = Aligned(at)) {
+    size_t child_end = 0;
+    node.children.push_back(ReadVersionNode(block, at, child_end));
+    EXPECT_GT(child_end, at) << "a node of no length";
+    if (child_end <= at) break;
+    at = child_end;
+  }
+  EXPECT_EQ(at, Aligned(end)) << "the children fill their parent exactly";
+  return node;
+}
+
+TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
+  const std::vector<BYTE> block = Data(RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO));
+  ASSERT_FALSE(block.empty());
+  size_t end = 0;
+  const VersionNode root = ReadVersionNode(block, 0, end);
+  EXPECT_EQ(end, block.size());
+  EXPECT_EQ(root.key, L"VS_VERSION_INFO");
+  ASSERT_EQ(root.bytes.size(), sizeof(VS_FIXEDFILEINFO));
+  VS_FIXEDFILEINFO fixed;
+  std::memcpy(&fixed, root.bytes.data(), sizeof fixed);
+  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed.dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+  EXPECT_EQ(fixed.dwFileFlags, 0u);
+  EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+  EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_DLL));
+  EXPECT_EQ(fixed.dwFileSubtype, 0u);
+
+  ASSERT_EQ(root.children.size(), 2u);
+  const VersionNode& strings = root.children[0];
+  EXPECT_EQ(strings.key, L"StringFileInfo");
+  ASSERT_EQ(strings.children.size(), 1u);
+  EXPECT_EQ(strings.children[0].key, L"040904B0");
+  const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+      {L"CompanyName", L"Telephony and Helix"}, {L"ProductName", L"roster"},
+      {L"FileVersion", L"1.00"},               {L"ProductVersion", L"1.00"},
+      {L"InternalName", L"roster"},            {L"OriginalFilename", L"roster.dll"},
+      {L"OLESelfRegister", L""}};
+  std::vector<std::pair<std::wstring, std::wstring>> found;
+  for (const VersionNode& value : strings.children[0].children) {
+    EXPECT_TRUE(value.text) << Narrow(value.key);
+    found.emplace_back(value.key, value.text_value);
+  }
+  EXPECT_EQ(found, expected);
+
+  const VersionNode& variables = root.children[1];
+  EXPECT_EQ(variables.key, L"VarFileInfo");
+  ASSERT_EQ(variables.children.size(), 1u);
+  EXPECT_EQ(variables.children[0].key, L"Translation");
+  EXPECT_EQ(variables.children[0].bytes, (std::vector<BYTE>{0x09, 0x04, 0xB0, 0x04})) << "0x0409, code page 1200";
+}
+
+// --- The export table, read from the file's own headers ---
+
+// Maps a relative address of the image onto an offset in the file through its section table.
+size_t FileOffset(const std::vector<BYTE>& file, DWORD address) {
+  const LONG headers = At<LONG>(file, offsetof(IMAGE_DOS_HEADER, e_lfanew));
+  const auto nt = At<IMAGE_NT_HEADERS32>(file, headers);
+  const size_t sections = headers + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
+  for (WORD index = 0; index < nt.FileHeader.NumberOfSections; ++index) {
+    const auto section = At<IMAGE_SECTION_HEADER>(file, sections + index * sizeof(IMAGE_SECTION_HEADER));
+    if (address >= section.VirtualAddress && address < section.VirtualAddress + section.Misc.VirtualSize)
+      return address - section.VirtualAddress + section.PointerToRawData;
+  }
+  return file.size();
+}
+
+std::string TextAt(const std::vector<BYTE>& file, size_t offset) {
+  std::string text;
+  for (; offset < file.size() && file[offset]; ++offset) text.push_back(static_cast<char>(file[offset]));
+  return text;
+}
+
+TEST(RosterExports, AreTheFourEntryPointsByNameNumberedAlphabeticallyFromOne) {
+  const std::vector<BYTE> file = FileBytes(RosterPath());
+  ASSERT_GT(file.size(), sizeof(IMAGE_DOS_HEADER));
+  const auto nt = At<IMAGE_NT_HEADERS32>(file, At<LONG>(file, offsetof(IMAGE_DOS_HEADER, e_lfanew)));
+  ASSERT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+  EXPECT_TRUE(nt.FileHeader.Characteristics & IMAGE_FILE_DLL);
+  const DWORD directory_address = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress;
+  const auto exports = At<IMAGE_EXPORT_DIRECTORY>(file, FileOffset(file, directory_address));
+  // The module's name as the loader knows it; the linker adds the file's extension.
+  EXPECT_STRCASEEQ(TextAt(file, FileOffset(file, exports.Name)).c_str(), "roster.dll");
+  EXPECT_EQ(exports.Base, 1u);
+  EXPECT_EQ(exports.NumberOfFunctions, 4u);
+  ASSERT_EQ(exports.NumberOfNames, 4u);
+  const char* expected[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"};
+  for (DWORD index = 0; index < exports.NumberOfNames; ++index) {
+    const DWORD name = At<DWORD>(file, FileOffset(file, exports.AddressOfNames) + 4 * index);
+    const WORD ordinal = At<WORD>(file, FileOffset(file, exports.AddressOfNameOrdinals) + 2 * index);
+    EXPECT_EQ(TextAt(file, FileOffset(file, name)), expected[index]);
+    EXPECT_EQ(ordinal + exports.Base, index + 1) << expected[index];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// roster.dll in processes of their own, driven from outside through the dialog's buttons: a small client
+// that ends in the ways real clients do with the dialog still loaded, and a script run by the system's
+// script host.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "child_process.h"
+#include "directory_test_files.h"
+#include "roster_test_support.h"
+
+namespace {
+
+using roster_test::DialogWindow;
+using roster_test::NameOf;
+using roster_test::NumberOf;
+
+constexpr std::chrono::seconds kExitLimit{60};
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+class RosterProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(registration_.result(), S_OK);
+    ASSERT_TRUE(directory_test::WriteBytes(path_, roster_test::NumberedEntries(3)));
+  }
+  void TearDown() override { DeleteFileW(path_.c_str()); }
+
+  // Waits for `process`'s Telephone Book, lets `act` work on it, then presses `button` of it and waits
+  // until the dialog is gone from view.
+  static void AnswerDialog(const test_support::ChildProcess& process, HWND (DialogWindow::*button)() const,
+                           const std::function<void(const DialogWindow&)>& act = {}) {
+    const DialogWindow dialog = DialogWindow::Await(process.id());
+    ASSERT_TRUE(dialog) << "no Telephone Book came up";
+    if (act) act(dialog);
+    EXPECT_TRUE(DialogWindow::Press((dialog.*button)()));
+  }
+
+  static void ExpectEndsWith(test_support::ChildProcess& process, DWORD code) {
+    ASSERT_TRUE(process.WaitForExit(kExitLimit)) << "the process hangs";
+    EXPECT_EQ(process.ExitCode(), code);
+  }
+
+  const std::wstring path_ =
+      directory_test::TemporaryFolder() + L"roster_process_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+  roster_test::DirectorySetting setting_{path_};
+  roster_test::Registration registration_;
+};
+
+struct Ending {
+  const char* name;
+  const wchar_t* arguments;
+  int showings;
+};
+using test_support::PrintTo;
+
+class ClientEnding : public RosterProcessTest, public testing::WithParamInterface<Ending> {};
+
+// Whichever way the client ends, with the dialog loaded, nothing crashes or hangs.
+TEST_P(ClientEnding, NeitherCrashesNorHangs) {
+  const std::wstring client = test_support::ExecutableFolder() + L"roster_client.exe";
+  test_support::ChildProcess process(Quoted(client) + L" " + GetParam().arguments + L" " + Quoted(path_));
+  ASSERT_TRUE(process.started());
+  for (int showing = 0; showing < GetParam().showings; ++showing) {
+    SCOPED_TRACE(testing::Message() << "showing " << showing + 1);
+    AnswerDialog(process, &DialogWindow::accept);
+  }
+  ExpectEndsWith(process, 0);
+}
+
+const Ending kEndings[] = {
+    {"FreeUnusedLibrariesAfterACall", L"free-unused", 2},
+    {"UninitializeAfterTheLastReleaseAndCallAgain", L"uninitialize", 2},
+    {"UninitializeWhileHoldingTheObject", L"uninitialize-holding", 1},
+    {"ExitWithTheDialogLoaded", L"exit", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Endings, ClientEnding, testing::ValuesIn(kEndings),
+                         test_support::CaseName<Ending>);
+
+// --- A script through the system's script host ---
+
+class Script : public RosterProcessTest {
+ protected:
+  test_support::ChildProcess RunScript(const std::wstring& arguments) {
+    const char* script = std::getenv("ROSTER_TEST_SCRIPT");
+    EXPECT_NE(script, nullptr);
+    const std::wstring script_path(script ? script : "", script ? script + std::strlen(script) : nullptr);
+    return test_support::ChildProcess(Quoted(roster_test::SystemProgram(L"cscript.exe")) + L" //nologo " +
+                                      Quoted(script_path) + L" " + arguments);
+  }
+};
+
+TEST_F(Script, GetsTheAcceptedEntryBackByReferenceAndLeavesValuesAlone) {
+  test_support::ChildProcess script = RunScript(L"accept " + Quoted(NameOf(1)) + L" " + Quoted(NumberOf(1)));
+  ASSERT_TRUE(script.started());
+  {
+    SCOPED_TRACE("by reference");
+    AnswerDialog(script, &DialogWindow::accept, [](const DialogWindow& dialog) {
+      ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1)));
+    });
+  }
+  {
+    SCOPED_TRACE("by value");
+    AnswerDialog(script, &DialogWindow::accept);
+  }
+  {
+    SCOPED_TRACE("cancelled");
+    AnswerDialog(script, &DialogWindow::cancel);
+  }
+  ExpectEndsWith(script, 0);
+}
+
+TEST_F(Script, SeesTheFailuresNumberAndTextInItsErrorObject) {
+  DeleteFileW(path_.c_str());
+  test_support::ChildProcess script = RunScript(L"missing " + Quoted(path_));
+  ASSERT_TRUE(script.started());
+  ExpectEndsWith(script, 0);
+  EXPECT_FALSE(DialogWindow::Find(script.id()));
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The stand-in ringer.dll as the demo meets it: one undecorated export with the callee removing the
+// arguments, calls with null and empty texts, and the message box of a call that cannot be placed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "gui_driver.h"
+#include "process_windows.h"
+#include "registry_key.h"
+#include "loaded_library.h"
+#include "wait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[MAX_PATH] = L"";
+  GetEnvironmentVariableW(name, value, MAX_PATH);
+  return value;
+}
+
+std::wstring RingerPath() { return Environment(L"RINGER_DLL"); }
+
+std::vector<BYTE> FileBytes(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The names a PE file exports, read from its export directory.
+std::vector<std::string> ExportedNames(const std::vector<BYTE>& file) {
+  auto at = [&](size_t offset, auto value) {
+    if (offset + sizeof value <= file.size()) std::memcpy(&value, file.data() + offset, sizeof value);
+    return value;
+  };
+  const LONG nt = at(offsetof(IMAGE_DOS_HEADER, e_lfanew), LONG{});
+  const auto headers = at(static_cast<size_t>(nt), IMAGE_NT_HEADERS32{});
+  if (headers.Signature != IMAGE_NT_SIGNATURE) return {};
+  const size_t sections = static_cast<size_t>(nt) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                          headers.FileHeader.SizeOfOptionalHeader;
+  // File offset of a relative virtual address.
+  auto offset_of = [&](DWORD rva) -> size_t {
+    for (WORD index = 0; index < headers.FileHeader.NumberOfSections; ++index) {
+      const auto section = at(sections + index * sizeof(IMAGE_SECTION_HEADER), IMAGE_SECTION_HEADER{});
+      if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData)
+        return rva - section.VirtualAddress + section.PointerToRawData;
+    }
+    return file.size();
+  };
+  const DWORD directory_rva = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress;
+  if (!directory_rva) return {};
+  const auto directory = at(offset_of(directory_rva), IMAGE_EXPORT_DIRECTORY{});
+  std::vector<std::string> names;
+  for (DWORD index = 0; index < directory.NumberOfNames; ++index) {
+    const size_t name = offset_of(at(offset_of(directory.AddressOfNames) + 4 * index, DWORD{}));
+    std::string text;
+    while (name + text.size() < file.size() && file[name + text.size()]) text.push_back(char(file[name + text.size()]));
+    names.push_back(text);
+  }
+  return names;
+}
+
+using DialPhoneRoutine = SHORT(WINAPI*)(LPSTR, LPSTR);
+
+// Calls `routine(name, number)` with the two arguments pushed as a stdcall caller pushes them and
+// returns how many bytes of them the callee left on the stack: 0 when it removed both.
+extern "C" __attribute__((naked)) int BytesLeftByCallee(void* /*routine*/, LPSTR /*name*/, LPSTR /*number*/) {
+  asm("push %esi\n\t"
+      "mov %esp, %esi\n\t"
+      "push 16(%esi)\n\t"
+      "push 12(%esi)\n\t"
+      "call *8(%esi)\n\t"
+      "mov %esi, %eax\n\t"
+      "sub %esp, %eax\n\t"
+      "mov %esi, %esp\n\t"
+      "pop %esi\n\t"
+      "ret");
+}
+
+// Counts the dialog boxes the test's thread opens and closes each at once, so that an unexpected
+// message box fails the test instead of waiting for a person.
+class BoxGuard {
+ public:
+  BoxGuard() { hook_ = SetWindowsHookExW(WH_CBT, &Watch, nullptr, GetCurrentThreadId()); }
+  ~BoxGuard() { UnhookWindowsHookEx(hook_); }
+  static int boxes() { return boxes_; }
+
+ private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_ACTIVATE) {
+      HWND window = reinterpret_cast<HWND>(wparam);
+      wchar_t class_name[16] = L"";
+      GetClassNameW(window, class_name, 16);
+      if (std::wstring(class_name) == L"#32770") {
+        ++boxes_;
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  HHOOK hook_ = nullptr;
+  static inline int boxes_ = 0;
+};
+
+TEST(RingerExports, OneRoutineNamedDialPhoneWithoutDecoration) {
+  const std::vector<BYTE> file = FileBytes(RingerPath());
+  ASSERT_FALSE(file.empty()) << "no ringer.dll at " << std::string(RingerPath().begin(), RingerPath().end());
+  EXPECT_EQ(ExportedNames(file), std::vector<std::string>{"DialPhone"});
+}
+
+class RingerCall : public testing::Test {
+ protected:
+  void SetUp() override {
+    ringer_ = LoadedLibrary(RingerPath().c_str(), LOAD_WITH_ALTERED_SEARCH_PATH);
+    ASSERT_TRUE(ringer_);
+    dial_ = reinterpret_cast<void*>(ringer_.Export<SHORT WINAPI(LPSTR, LPSTR)>("DialPhone"));
+    ASSERT_NE(dial_, nullptr);
+  }
+  LoadedLibrary ringer_;
+  void* dial_ = nullptr;
+};
+
+TEST_F(RingerCall, ReturnsWithTheArgumentsRemovedForNullEmptyAndOrdinaryTexts) {
+  char empty_name[] = "";
+  char empty_number[] = "";
+  char name[] = "Ann \xE9lise";
+  char number[] = "555-0100";
+  struct Row {
+    LPSTR name;
+    LPSTR number;
+  };
+  const Row rows[] = {{nullptr, nullptr}, {empty_name, empty_number}, {nullptr, number}, {name, nullptr},
+                      {name, empty_number}, {name, number}};
+  BoxGuard guard;
+  const int boxes_before = BoxGuard::boxes();
+  // No SCOPED_TRACE in a test this short: GoogleTest starts a thread for it, and Wine 8 can crash when
+  // a process ends while a thread of its is still starting.
+  for (const Row& row : rows) {
+    EXPECT_EQ(BytesLeftByCallee(dial_, row.name, row.number), 0)
+        << "name " << (row.name ? row.name : "(null)") << ", number " << (row.number ? row.number : "(null)");
+  }
+  // Under Wine the telephony request is taken (0), so no call here ends in a message box.
+  EXPECT_EQ(BoxGuard::boxes(), boxes_before);
+  EXPECT_EQ(reinterpret_cast<DialPhoneRoutine>(dial_)(name, number), 0);
+}
+
+// Takes the telephony library away from one program through Wine's per-program DLL setting, and gives
+// it back when the owner goes.
+class TelephonyWithheldFrom {
+ public:
+  explicit TelephonyWithheldFrom(const std::wstring& program)
+      : key_path_(L"Software\\Wine\\AppDefaults\\" + program + L"\\DllOverrides") {
+    RegistryKey key;
+    created_ = RegCreateKeyExW(HKEY_CURRENT_USER, key_path_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                               key.Receive(), nullptr) == ERROR_SUCCESS &&
+               RegSetValueExW(key.get(), L"tapi32", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
+                              sizeof(wchar_t)) == ERROR_SUCCESS;
+  }
+  ~TelephonyWithheldFrom() {
+    const std::wstring program_key = key_path_.substr(0, key_path_.rfind(L'\\'));
+    RegDeleteTreeW(HKEY_CURRENT_USER, program_key.c_str());
+  }
+  bool created() const { return created_; }
+
+ private:
+  std::wstring key_path_;
+  bool created_ = false;
+};
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMessageBox) {
+  TelephonyWithheldFrom withheld(L"ringer_caller.exe");
+  ASSERT_TRUE(withheld.created());
+  struct Row {
+    std::wstring name;
+    std::wstring number;
+    std::wstring party_shown;
+    std::wstring number_shown;
+  };
+  const Row rows[] = {{L"Zo\u00e9 M\u00fcller", L"555-0100", L"Zo\u00e9 M\u00fcller", L"555-0100"},
+                      {L"(null)", L"555-0101", L"(no name)", L"555-0101"},
+                      {L"Bea", L"", L"Bea", L"(no number)"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "number " << std::string(row.number.begin(), row.number.end()));
+    test_support::ChildProcess caller(Quoted(Environment(L"RINGER_CALLER")) + L" " + Quoted(RingerPath()) + L" " +
+                                      Quoted(row.name) + L" " + Quoted(row.number));
+    ASSERT_TRUE(caller.started());
+    HWND box = nullptr;
+    ASSERT_TRUE(test_support::WaitUntil(
+        [&] { return (box = test_support::FindProcessWindow(caller.id(), L"ringer", L"#32770")) != nullptr; }))
+        << "no message box; the caller exited with " << static_cast<int>(caller.ExitCode());
+    const std::wstring text = test_support::MessageBoxText(box);
+    EXPECT_EQ(text, L"The call to " + row.party_shown + L" at " + row.number_shown +
+                        L" could not be placed.\n\nThe telephony library (tapi32.dll) is not available on this "
+                        L"computer.");
+    // Until the person answers, the call does not return.
+    EXPECT_FALSE(caller.WaitForExit(200ms));
+    test_support::AnswerMessageBox(box, IDOK);
+    ASSERT_TRUE(caller.WaitForExit(10s));
+    EXPECT_EQ(static_cast<int>(caller.ExitCode()), -16) << "TAPIERR_REQUESTFAILED";
+  }
+}
+
+}  // namespace
