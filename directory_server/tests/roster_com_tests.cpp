@@ -741,16 +741,20 @@ TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsTh
       [&] {
         std::atomic<bool> done = false;
         std::thread caller([&] {
-          ComApartment apartment(COINIT_MULTITHREADED);
-          ComPtr<_Roster> proxy;
-          if (SUCCEEDED(CoGetInterfaceAndReleaseStream(stream.Detach(), kInterfaceId, proxy.ReceiveVoid()))) {
-            through_proxy = proxy.get() != table.get();
-            Bstr nam(L"from afar");
-            Bstr num;
-            result = proxy->GetEntry(nam.InOut(), num.InOut(), &flag);
-            name = nam.view();
-            number = num.view();
+          {
+            ComApartment apartment(COINIT_MULTITHREADED);
+            ComPtr<_Roster> proxy;
+            if (SUCCEEDED(CoGetInterfaceAndReleaseStream(stream.Detach(), kInterfaceId, proxy.ReceiveVoid()))) {
+              through_proxy = proxy.get() != table.get();
+              Bstr nam(L"from afar");
+              Bstr num;
+              result = proxy->GetEntry(nam.InOut(), num.InOut(), &flag);
+              name = nam.view();
+              number = num.view();
+            }
           }
+          // Only now: the proxy's release is a call into this thread's apartment as well, which must
+          // keep serving its messages until it has been answered.
           done = true;
         });
         // The call comes in here, among this thread's messages.
