@@ -37,11 +37,27 @@ std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}
 
 bool HoldsFocus(HWND window, HWND focus) { return focus && (focus == window || IsChild(window, focus)); }
 
-bool HoldsKeyboard(HWND window) {
+GUITHREADINFO ThreadOf(HWND window) {
   GUITHREADINFO thread{};
   thread.cbSize = sizeof thread;
   GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+  return thread;
+}
+
+bool HoldsKeyboard(HWND window) {
+  const GUITHREADINFO thread = ThreadOf(window);
   return GetForegroundWindow() == window && thread.hwndActive == window && HoldsFocus(window, thread.hwndFocus);
+}
+
+// Where the keyboard is: which window is in front, which is active in `window`'s thread and which has
+// the focus there, and whether that thread is in a menu.
+std::string KeyboardState(HWND window) {
+  const GUITHREADINFO thread = ThreadOf(window);
+  char line[160];
+  std::snprintf(line, sizeof line, "window %p: foreground %p, active %p, focus %p, flags %#lx",
+                static_cast<void*>(window), static_cast<void*>(GetForegroundWindow()),
+                static_cast<void*>(thread.hwndActive), static_cast<void*>(thread.hwndFocus), thread.flags);
+  return line;
 }
 
 }  // namespace
@@ -86,19 +102,6 @@ void TypeText(const std::wstring& text) {
   }
 }
 
-// Where the keyboard is: which window is in front, which is active in `window`'s thread and which has
-// the focus there, and whether that thread is in a menu.
-std::string KeyboardState(HWND window) {
-  GUITHREADINFO thread{};
-  thread.cbSize = sizeof thread;
-  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
-  char line[160];
-  std::snprintf(line, sizeof line, "window %p: foreground %p, active %p, focus %p, flags %#lx", static_cast<void*>(window),
-                static_cast<void*>(GetForegroundWindow()), static_cast<void*>(thread.hwndActive),
-                static_cast<void*>(thread.hwndFocus), thread.flags);
-  return line;
-}
-
 bool PressKeysAndWait(HWND window, const std::vector<WORD>& keys, const std::function<bool()>& effect,
                       const std::string& what) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -112,6 +115,8 @@ bool PressKeysAndWait(HWND window, const std::vector<WORD>& keys, const std::fun
   }
   return false;
 }
+
+bool HasFocus(HWND window) { return ThreadOf(window).hwndFocus == window; }
 
 std::wstring BoxText(HWND box) {
   wchar_t text[1024] = L"";

@@ -32,6 +32,9 @@ bool PressKeysAndWait(HWND window, const std::vector<WORD>& keys, const std::fun
 // exactly `text`; a box that does not is cleared and typed into once more, with the reason logged.
 bool ReplaceTypedText(HWND window, HWND box, const std::wstring& text);
 
+// Whether `window` holds the keyboard focus of its thread (of any process).
+bool HasFocus(HWND window);
+
 // The text a box holds, asked for with WM_GETTEXT, so that it also works for another process's box.
 std::wstring BoxText(HWND box);
 

@@ -252,23 +252,12 @@ class RosterTest : public testing::Test {
   // Types a new entry with the keyboard, as a person would: the name box, cleared, then the number box.
   static void TypeEntry(const DialogWindow& dialog, const std::wstring& name, const std::wstring& number) {
     ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
-    for (HWND box : {dialog.name_box(), dialog.number_box()}) {
-      ASSERT_TRUE(test_support::WaitUntil([&] { return IsFocused(box); })) << "the box has no focus";
-      test_support::PressKeys({VK_END});
-      test_support::PressKeys({VK_SHIFT, VK_HOME});
-      test_support::PressKeys({VK_BACK});
-      const std::wstring& text = box == dialog.name_box() ? name : number;
-      test_support::TypeText(text);
-      ASSERT_TRUE(test_support::WaitUntil([&] { return DialogWindow::TextOf(box) == text; }))
-          << "typed " << Narrow(text) << ", box holds " << Narrow(DialogWindow::TextOf(box));
-      if (box == dialog.name_box()) test_support::PressKeys({VK_TAB});
-    }
-  }
-
-  static bool IsFocused(HWND window) {
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus == window;
+    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::HasFocus(dialog.name_box()); }))
+        << "the name box has no focus";
+    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), name));
+    ASSERT_TRUE(test_support::PressKeysAndWait(
+        dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
+    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), number));
   }
 
   static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
