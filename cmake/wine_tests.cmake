@@ -16,6 +16,8 @@ foreach(line IN LISTS wine_env_lines)
 endforeach()
 # GoogleTest executables start through the private tree's loader whatever the caller's PATH.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine/bin/wine)
+set(WINE_GTEST_RUNNER ${CMAKE_SOURCE_DIR}/tests/gtest_cases.sh)
+set(WINE_GTEST_CASE ${CMAKE_SOURCE_DIR}/tests/gtest_case.sh)
 
 # Applies the Wine environment and a timeout to tests that are already declared.
 function(wine_test_properties)
@@ -25,24 +27,107 @@ function(wine_test_properties)
     TIMEOUT 120)
 endfunction()
 
-# add_wine_gtest(<name> SOURCES ... [LIBRARIES ...]): a GoogleTest executable run as one CTest test.
-function(add_wine_gtest name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
-  add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  wine_test_properties(${name})
+# Tests that show windows and drive them with real input or read them back share the one desktop: a
+# click or key lands on whatever window is in front or under the pointer, and another test's window can
+# take the activation or cover what is read. Each of them runs with no other test beside it.
+function(wine_desktop_tests)
+  set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE)
 endfunction()
 
-# add_wine_gtest_cases(<name> SOURCES ... [LIBRARIES ...]): a GoogleTest executable whose test cases are
-# CTest tests of their own, named <name>.<Suite>.<Case>; their names are left in <name>_TESTS.
-include(GoogleTest)
-function(add_wine_gtest_cases name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+# add_wine_gtest(<name> SOURCES ... [LIBRARIES ...] [DESKTOP] [TIMEOUT <seconds>]): a GoogleTest program,
+# run by the test <name> with all its cases in one process, and known case by case as well (see
+# wine_gtest_run). DESKTOP marks it as one of the wine_desktop_tests.
+function(add_wine_gtest name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "DESKTOP" "TIMEOUT" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gtest_main)
-  gtest_add_tests(TARGET ${name} SOURCES ${arg_SOURCES} EXTRA_ARGS --gtest_color=no TEST_PREFIX "${name}."
-                  TEST_LIST cases)
-  wine_test_properties(${cases})
-  set(${name}_TESTS ${cases} PARENT_SCOPE)
+  wine_gtest_run(${name} TARGET ${name})
+  if(arg_DESKTOP)
+    wine_desktop_tests(${name})
+  endif()
+  if(arg_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  endif()
+endfunction()
+
+# wine_gtest_run(<name> TARGET <target> [FILTER <gtest filter>] [SUFFIX <text>] [DISPLAY_DPI <dpi>]):
+# the test <name> runs the (filtered) cases of <target> in one Wine process, with the display at
+# <dpi> dots per inch when given. When CTest starts, it also lists the cases and gives each a test
+# named after it, "Suite.Case" followed by <text>; such a test reports its case's result from the run
+# of <name> when that ran before it in the same CTest run, and otherwise runs its case alone, so that
+# ctest -R 'Suite.Case' runs just that case. Properties set on <name> in the same folder carry over to
+# the cases' tests, which are labelled "case" as well.
+function(wine_gtest_run name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;FILTER;SUFFIX;DISPLAY_DPI" "")
+  if(NOT arg_FILTER)
+    set(arg_FILTER "*")
+  endif()
+  if(NOT arg_DISPLAY_DPI)
+    set(arg_DISPLAY_DPI 0)
+  endif()
+  set(results ${CMAKE_CURRENT_BINARY_DIR}/${name}_results)
+  add_test(NAME ${name}
+    COMMAND bash ${WINE_GTEST_RUNNER} run ${results} $<TARGET_FILE:${arg_TARGET}> ${arg_FILTER} ${arg_DISPLAY_DPI})
+  wine_test_properties(${name})
+  if(NOT arg_DISPLAY_DPI EQUAL 0)
+    _wine_display_dpi_restored()
+    # Every program started meanwhile would see the changed resolution.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED display_dpi)
+    wine_desktop_tests(${name})
+  endif()
+  # The cases' tests take the run's properties once the folder has set them all.
+  cmake_language(EVAL CODE "
+    cmake_language(DEFER CALL _wine_gtest_write_cases [[${name}]] [[${arg_TARGET}]] [[${results}]]
+                   [[${arg_FILTER}]] [[${arg_SUFFIX}]] [[${arg_DISPLAY_DPI}]])")
+endfunction()
+
+# A run that changes the display's resolution puts it back itself; should it be stopped half-way, this
+# test puts it back after every test that changes it.
+function(_wine_display_dpi_restored)
+  get_property(declared GLOBAL PROPERTY wine_display_dpi_restored SET)
+  if(declared)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY wine_display_dpi_restored TRUE)
+  add_test(NAME display_dpi_restored COMMAND bash ${WINE_GTEST_RUNNER} restore-dpi)
+  wine_test_properties(display_dpi_restored)
+  set_tests_properties(display_dpi_restored PROPERTIES FIXTURES_CLEANUP display_dpi)
+endfunction()
+
+# Writes the script that CTest runs when it starts, which lists the cases of run <name> and adds their
+# tests with the run's properties.
+function(_wine_gtest_write_cases name target results filter suffix dpi)
+  set(properties "")
+  foreach(property ENVIRONMENT ENVIRONMENT_MODIFICATION TIMEOUT RUN_SERIAL RESOURCE_LOCK FIXTURES_REQUIRED)
+    get_test_property(${name} ${property} value)
+    if(NOT value STREQUAL "NOTFOUND")
+      string(APPEND properties " ${property} [==[${value}]==]")
+    endif()
+  endforeach()
+  get_test_property(${name} LABELS labels)
+  if(labels STREQUAL "NOTFOUND")
+    set(labels "")
+  endif()
+  list(APPEND labels case)
+  string(APPEND properties " LABELS [==[${labels}]==]")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT "# Generated: the cases of ${name} as tests of their own.
+set(run_name [==[${name}]==])
+set(program [==[$<TARGET_FILE:${target}>]==])
+set(results [==[${results}]==])
+set(filter [==[${filter}]==])
+set(suffix [==[${suffix}]==])
+set(display_dpi [==[${dpi}]==])
+set(runner [==[${WINE_GTEST_RUNNER}]==])
+set(case_reporter [==[${WINE_GTEST_CASE}]==])
+set(wine_environment [==[${WINE_TEST_ENVIRONMENT}]==])
+set(wine_environment_modification [==[${WINE_TEST_ENVIRONMENT_MODIFICATION}]==])
+set(cmake_command [==[${CMAKE_COMMAND}]==])
+function(set_case_properties test)
+  set_tests_properties(\${test} PROPERTIES${properties} DEPENDS [==[${name}]==]
+                       SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\] ]==])
+endfunction()
+include([==[${CMAKE_SOURCE_DIR}/cmake/wine_gtest_cases.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -1,7 +1,9 @@
 #include "gui_driver.h"
 
 #include <atomic>
-#include <memory>
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -18,20 +20,63 @@ struct PendingWork {
   ~PendingWork() { CloseHandle(done); }
 };
 
-std::atomic<int> g_button_releases = 0;
+// Written by the GUI thread's hooks, read by the script's thread.
+std::mutex g_records_lock;
+std::map<HWND, GuiThread::Record> g_records;
+
+template <typename Change>
+void Note(HWND window, Change change) {
+  const std::lock_guard lock(g_records_lock);
+  change(g_records[window]);
+}
+
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+// "Button \"Accept\"": enough to tell in a log which window an input went to.
+std::string Describe(HWND window) {
+  if (!window) return "no window";
+  wchar_t class_name[64] = L"";
+  GetClassNameW(window, class_name, 64);
+  return Narrow(class_name) + " \"" + Narrow(WindowText(window)) + "\"";
+}
+
+std::string Describe(POINT point) {
+  std::ostringstream out;
+  out << "(" << point.x << ", " << point.y << ")";
+  return out.str();
+}
 
 }  // namespace
 
-LRESULT CALLBACK GuiThread::CountReleases(int code, WPARAM removal, LPARAM message) {
-  if (code == HC_ACTION && removal == PM_REMOVE && reinterpret_cast<MSG*>(message)->message == WM_LBUTTONUP)
-    ++g_button_releases;
+LRESULT CALLBACK GuiThread::RecordTaken(int code, WPARAM removal, LPARAM message) {
+  const auto* taken = reinterpret_cast<const MSG*>(message);
+  if (code == HC_ACTION && removal == PM_REMOVE) {
+    switch (taken->message) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: Note(taken->hwnd, [](Record& record) { ++record.presses; }); break;
+      case WM_LBUTTONUP: Note(taken->hwnd, [](Record& record) { ++record.releases; }); break;
+      default: break;
+    }
+  }
   return CallNextHookEx(nullptr, code, removal, message);
 }
 
-int GuiThread::button_releases() const { return g_button_releases; }
+LRESULT CALLBACK GuiThread::RecordSent(int code, WPARAM same_thread, LPARAM message) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(message);
+  if (code == HC_ACTION && sent->message == WM_COMMAND && HIWORD(sent->wParam) == BN_CLICKED && sent->lParam)
+    Note(reinterpret_cast<HWND>(sent->lParam), [](Record& record) { ++record.clicks; });
+  return CallNextHookEx(nullptr, code, same_thread, message);
+}
+
+GuiThread::Record GuiThread::RecordOf(HWND window) const {
+  const std::lock_guard lock(g_records_lock);
+  const auto found = g_records.find(window);
+  return found == g_records.end() ? Record{} : found->second;
+}
 
 GuiThread::GuiThread() : thread_id_(GetCurrentThreadId()) {
-  hook_ = SetWindowsHookExW(WH_GETMESSAGE, CountReleases, nullptr, thread_id_);
+  taken_hook_ = SetWindowsHookExW(WH_GETMESSAGE, RecordTaken, nullptr, thread_id_);
+  sent_hook_ = SetWindowsHookExW(WH_CALLWNDPROC, RecordSent, nullptr, thread_id_);
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = Procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
@@ -42,7 +87,11 @@ GuiThread::GuiThread() : thread_id_(GetCurrentThreadId()) {
 
 GuiThread::~GuiThread() {
   DestroyWindow(window_);
-  UnhookWindowsHookEx(hook_);
+  UnhookWindowsHookEx(sent_hook_);
+  UnhookWindowsHookEx(taken_hook_);
+  // Window handles are reused: the next GuiThread starts from a clean record.
+  const std::lock_guard lock(g_records_lock);
+  g_records.clear();
 }
 
 LRESULT CALLBACK GuiThread::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -68,7 +117,11 @@ bool GuiThread::Run(const std::function<void()>& work, std::chrono::milliseconds
   }
   const bool done = WaitForSingleObject(pending->done, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   // On a timeout the work may still run later; leaking it then is the lesser harm in a failing test.
-  if (done) delete pending;
+  if (done) {
+    delete pending;
+  } else {
+    Log("the GUI thread did not reach a checkpoint within " + std::to_string(limit.count()) + " ms");
+  }
   return done;
 }
 
@@ -86,6 +139,46 @@ void DriveWhile(GuiThread& gui, const std::function<void()>& blocking_call, cons
   // The rescue and the script's last checkpoints may still be on their way: keep serving them.
   WaitUntil([&] { return finished.load(); }, 2 * kDefaultWait);
   driver.join();
+}
+
+bool PressButton(GuiThread& gui, HWND button) {
+  const int before = gui.RecordOf(button).clicks;
+  if (!PostMessageW(button, BM_CLICK, 0, 0)) {
+    Log("pressing " + Describe(button) + ": BM_CLICK could not be posted");
+    return false;
+  }
+  // BN_CLICKED is sent while BM_CLICK is handled, before the checkpoint behind it runs.
+  if (!gui.Run([] {})) return false;
+  if (gui.RecordOf(button).clicks > before) return true;
+  Log("pressing " + Describe(button) + ": the button reported no click");
+  return false;
+}
+
+bool PressButton(HWND button, const std::function<bool()>& effect, std::chrono::milliseconds limit) {
+  const std::string described = Describe(button);
+  if (!PostMessageW(button, BM_CLICK, 0, 0)) {
+    Log("pressing " + described + ": BM_CLICK could not be posted");
+    return false;
+  }
+  if (WaitUntil(effect, limit)) return true;
+  Log("pressing " + described + ": no effect within " + std::to_string(limit.count()) + " ms");
+  return false;
+}
+
+bool Scroll(GuiThread& gui, HWND bar, WORD request) {
+  HWND parent = GetParent(bar);
+  const LPARAM from = reinterpret_cast<LPARAM>(bar);
+  PostMessageW(parent, WM_VSCROLL, MAKEWPARAM(request, 0), from);
+  PostMessageW(parent, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), from);
+  return gui.Run([] {});
+}
+
+void PostKey(HWND window, WORD key_code, bool system_key) {
+  const UINT scan = MapVirtualKeyW(key_code, MAPVK_VK_TO_VSC);
+  const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  const LPARAM up = down | (1 << 30) | (1u << 31);
+  PostMessageW(window, system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, key_code, down);
+  PostMessageW(window, system_key ? WM_SYSKEYUP : WM_KEYUP, key_code, up);
 }
 
 namespace {
@@ -117,12 +210,6 @@ void MoveMouseTo(POINT screen) {
 void PressMouse() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
 void ReleaseMouse() { SendMouse(MOUSEEVENTF_LEFTUP); }
 
-void ClickAt(POINT screen) {
-  MoveMouseTo(screen);
-  PressMouse();
-  ReleaseMouse();
-}
-
 bool MoveMouseAndSettle(GuiThread& gui, POINT screen) {
   // A window shown under the pointer's old place reports it to the GUI thread a little later, which can
   // put the cursor back there: move again until the cursor stays put after the thread has caught up.
@@ -133,17 +220,70 @@ bool MoveMouseAndSettle(GuiThread& gui, POINT screen) {
     GetCursorPos(&now);
     if (now.x == screen.x && now.y == screen.y) return true;
   }
+  Log("the pointer would not stay at " + Describe(screen));
   return false;
 }
 
-bool ClickAndWait(GuiThread& gui, POINT screen) {
-  if (!MoveMouseAndSettle(gui, screen)) return false;
-  const int before = gui.button_releases();
-  PressMouse();
-  ReleaseMouse();
-  // A message box that the press opens takes the release for itself, and the box's thread may drop it.
-  return WaitUntil([&] { return gui.button_releases() > before || FindMessageBox(gui.thread_id(), nullptr); }) &&
-         gui.Run([] {});
+bool ClickAndWait(GuiThread& gui, HWND target, POINT screen, const std::function<bool()>& effect) {
+  const std::string clicked = "the click at " + Describe(screen) + " on " + Describe(target);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    if (!MoveMouseAndSettle(gui, screen)) return false;
+    const GuiThread::Record before = gui.RecordOf(target);
+    PressMouse();
+    ReleaseMouse();
+    // A message box that the press opens takes the release for itself.
+    const auto pressed = [&] { return gui.RecordOf(target).presses > before.presses; };
+    const auto taken = [&] {
+      return pressed() && (gui.RecordOf(target).releases > before.releases ||
+                           FindMessageBox(gui.thread_id(), nullptr) != nullptr);
+    };
+    if (WaitUntil(taken, kInputArrival)) {
+      if (!gui.Run([] {})) return false;
+      if (!effect || WaitUntil(effect)) return true;
+      Log(clicked + " arrived but showed no effect within " + std::to_string(kDefaultWait.count()) + " ms");
+      return false;
+    }
+    if (pressed()) {
+      Log(clicked + ": the press arrived, the release did not");
+      return false;
+    }
+    Log(clicked + " did not arrive; under the pointer: " + Describe(WindowFromPoint(screen)) +
+        (attempt == 1 ? "; clicking once more" : ""));
+  }
+  return false;
+}
+
+bool PressMouseAndWait(GuiThread& gui, HWND target, POINT screen) {
+  const std::string pressed = "the press at " + Describe(screen) + " on " + Describe(target);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    if (!MoveMouseAndSettle(gui, screen)) return false;
+    const int before = gui.RecordOf(target).presses;
+    PressMouse();
+    if (WaitUntil([&] { return gui.RecordOf(target).presses > before; }, kInputArrival)) return gui.Run([] {});
+    Log(pressed + " did not arrive; under the pointer: " + Describe(WindowFromPoint(screen)) +
+        (attempt == 1 ? "; releasing and pressing once more" : ""));
+    ReleaseMouse();
+  }
+  return false;
+}
+
+bool ReleaseMouseAndWait(GuiThread& gui, HWND target, const std::function<bool()>& effect) {
+  const std::string released = "the release on " + Describe(target);
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    const int before = gui.RecordOf(target).releases;
+    ReleaseMouse();
+    const auto taken = [&] {
+      return gui.RecordOf(target).releases > before || FindMessageBox(gui.thread_id(), nullptr) != nullptr;
+    };
+    if (WaitUntil(taken, kInputArrival)) {
+      if (!gui.Run([] {})) return false;
+      if (!effect || WaitUntil(effect)) return true;
+      Log(released + " arrived but showed no effect within " + std::to_string(kDefaultWait.count()) + " ms");
+      return false;
+    }
+    Log(released + " did not arrive" + (attempt == 1 ? "; releasing once more" : ""));
+  }
+  return false;
 }
 
 POINT CentreOf(HWND window, int dy) {
@@ -173,14 +313,6 @@ POINT SpotOn(HWND bar, ScrollSpot spot) {
     case ScrollSpot::kThumb: y = thumb_top + thumb / 2; break;
   }
   return {(rect.left + rect.right) / 2, rect.top + y};
-}
-
-void PostKey(HWND window, WORD key_code, bool system_key) {
-  const UINT scan = MapVirtualKeyW(key_code, MAPVK_VK_TO_VSC);
-  const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
-  const LPARAM up = down | (1 << 30) | (1u << 31);
-  PostMessageW(window, system_key ? WM_SYSKEYDOWN : WM_KEYDOWN, key_code, down);
-  PostMessageW(window, system_key ? WM_SYSKEYUP : WM_KEYUP, key_code, up);
 }
 
 namespace {

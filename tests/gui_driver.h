@@ -1,5 +1,14 @@
-// Drives a window that runs a modal loop on the test's own thread: a script runs on a second thread,
-// sends real input and messages, and reaches the GUI thread through posted checkpoints.
+// Drives windows from a test, each action followed by a bounded wait for its own effect.
+//
+// A modal loop on the test's own thread (GuiThread, DriveWhile): a script runs on a second thread and
+// reaches the GUI thread through posted checkpoints (GuiThread::Run), which run once everything posted
+// before them has been handled. Controls are driven through their own messages (PressButton, Scroll);
+// real input (ClickAndWait, keyboard.h) is kept for tests of the input itself.
+//
+// Another process's windows (found with process_windows.h): PressButton with an effect posts BM_CLICK to
+// the real button and waits for what the click shows; keyboard.h types and presses keys and waits for
+// their effect. Real input that never arrives is retried once, and the retry is logged in the test's
+// output.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +21,8 @@
 
 namespace test_support {
 
-// A message-only window on the thread that creates it.
+// A message-only window on the thread that creates it, with hooks that record what the thread's windows
+// take from the queue and the clicks that its buttons report.
 class GuiThread {
  public:
   GuiThread();
@@ -21,8 +31,15 @@ class GuiThread {
   GuiThread& operator=(const GuiThread&) = delete;
 
   DWORD thread_id() const { return thread_id_; }
-  // How many mouse-button releases the thread has taken from its queue, in any loop.
-  int button_releases() const;
+
+  // What the thread has done for one window so far: real left-button presses and releases taken from
+  // the queue for it, and BN_CLICKED notifications it (a button) sent to its parent.
+  struct Record {
+    int presses = 0;
+    int releases = 0;
+    int clicks = 0;
+  };
+  Record RecordOf(HWND window) const;
 
   // From another thread: runs `work` on the GUI thread once every message posted there before the call,
   // and whatever those messages posted in turn (the characters of a key, say), has been handled.
@@ -31,9 +48,11 @@ class GuiThread {
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT CALLBACK CountReleases(int code, WPARAM removal, LPARAM message);
+  static LRESULT CALLBACK RecordTaken(int code, WPARAM removal, LPARAM message);
+  static LRESULT CALLBACK RecordSent(int code, WPARAM same_thread, LPARAM message);
   HWND window_ = nullptr;
-  HHOOK hook_ = nullptr;
+  HHOOK taken_hook_ = nullptr;
+  HHOOK sent_hook_ = nullptr;
   DWORD thread_id_ = 0;
 };
 
@@ -42,16 +61,43 @@ class GuiThread {
 void DriveWhile(GuiThread& gui, const std::function<void()>& blocking_call,
                 const std::function<void()>& script, const std::function<void()>& rescue);
 
-// Real mouse input at a point on the screen.
+// --- Controls through their own messages ---
+
+// Presses `button` of the GUI thread as the program sees a click: BM_CLICK posted to the real button.
+// Returns once the button's BN_CLICKED has been handled, or has started a modal loop (a message box)
+// that now serves the thread's queue. False, with the reason logged, when the button sent no BN_CLICKED
+// (it is disabled or hidden, say).
+bool PressButton(GuiThread& gui, HWND button);
+
+// Presses a button of another thread or process with BM_CLICK, then waits, bounded, for `effect`: what
+// the click shows (a window that opens or closes, a caption, a text).
+bool PressButton(HWND button, const std::function<bool()>& effect, std::chrono::milliseconds limit = kDefaultWait);
+
+// The user's scroll of a vertical scroll bar control as its parent sees it: WM_VSCROLL with `request`
+// (SB_LINEUP...) and then SB_ENDSCROLL, posted to the parent; returns once both have been handled or a
+// message box the first opened serves the queue.
+bool Scroll(GuiThread& gui, HWND bar, WORD request);
+
+// A key posted to a window as a key-down and key-up, as the keyboard driver would queue it.
+void PostKey(HWND window, WORD key_code, bool system_key = false);
+
+// --- Real mouse input, where the input is what a test proves ---
+
 void MoveMouseTo(POINT screen);
 void PressMouse();
 void ReleaseMouse();
-void ClickAt(POINT screen);
 // Moves the pointer and waits until it stays there once the GUI thread has handled what it had queued.
 bool MoveMouseAndSettle(GuiThread& gui, POINT screen);
-// Clicks, waits until the GUI thread has taken the release (or a message box has come up), then for
-// what it handled after it.
-bool ClickAndWait(GuiThread& gui, POINT screen);
+// A real click at `screen` that `target` should take. Waits, bounded, until `target` has taken the press
+// and the release (or the press opened a message box), the GUI thread has handled what followed, and
+// `effect`, when given, holds. A click that never reached `target` is retried once, with the reason
+// logged; a click that arrived and showed no effect fails at once.
+bool ClickAndWait(GuiThread& gui, HWND target, POINT screen, const std::function<bool()>& effect = {});
+// The halves of a click, for drags: a real press at `screen` that `target` should take (retried once,
+// logged, when it never arrives), and a real release that the window holding the button takes, followed
+// by a bounded wait for `effect` when given.
+bool PressMouseAndWait(GuiThread& gui, HWND target, POINT screen);
+bool ReleaseMouseAndWait(GuiThread& gui, HWND target, const std::function<bool()>& effect = {});
 // The centre of a window's rectangle on the screen, moved by `dy` pixels.
 POINT CentreOf(HWND window, int dy = 0);
 
@@ -60,8 +106,7 @@ POINT CentreOf(HWND window, int dy = 0);
 enum class ScrollSpot { kTopArrow, kBottomArrow, kAboveThumb, kBelowThumb, kThumb };
 POINT SpotOn(HWND bar, ScrollSpot spot);
 
-// A key posted to a window as a key-down and key-up, as the keyboard driver would queue it.
-void PostKey(HWND window, WORD key_code, bool system_key = false);
+// --- Message boxes and texts ---
 
 // The visible message box of `thread_id` that `owner` owns (any owner when null), or null.
 HWND FindMessageBox(DWORD thread_id, HWND owner);
@@ -69,7 +114,7 @@ HWND WaitForMessageBox(DWORD thread_id, HWND owner, std::chrono::milliseconds li
 std::wstring WindowText(HWND window);
 // The text of the message box's message (its static text that is not empty).
 std::wstring MessageBoxText(HWND box);
-// Answers the box by clicking its button with identifier IDOK, IDCANCEL...
+// Answers the box by pressing its button with identifier IDOK, IDCANCEL...
 void AnswerMessageBox(HWND box, int button_id);
 
 }  // namespace test_support

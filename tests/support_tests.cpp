@@ -1,6 +1,7 @@
 // The harness itself: waits are bounded, child processes never outlive their owner, checkpoints keep order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "child_process.h"
@@ -104,4 +105,45 @@ TEST(GuiThread, RunsWorkAfterWhatWasPostedBeforeAndWhatThatPostedInTurn) {
   EXPECT_EQ(seen_by_work, std::vector<int>({1, 2}));
   EXPECT_EQ(work_thread, gui.thread_id());
   DestroyWindow(window);
+}
+
+namespace {
+std::atomic<int> g_clicks = 0;
+LRESULT CALLBACK CountClicks(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) ++g_clicks;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+}  // namespace
+
+TEST(PressButton, ReturnsOnceTheClickIsHandledAndReportsAPressThatRaisedNoClick) {
+  test_support::GuiThread gui;
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = CountClicks;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"PressButtonProbe";
+  ASSERT_NE(RegisterClassW(&window_class), 0);
+  HWND parent = CreateWindowW(L"PressButtonProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                              window_class.hInstance, nullptr);
+  HWND button = CreateWindowW(L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 80, 30, parent,
+                              nullptr, window_class.hInstance, nullptr);
+  HWND label = CreateWindowW(L"STATIC", L"not a button", WS_CHILD | WS_VISIBLE, 0, 40, 80, 30, parent, nullptr,
+                             window_class.hInstance, nullptr);
+  int clicks_when_returned = -1;
+  bool label_pressed = true;
+  test_support::DriveWhile(
+      gui,
+      [&] {
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) && message.message != WM_APP + 100) DispatchMessageW(&message);
+      },
+      [&] {
+        EXPECT_TRUE(test_support::PressButton(gui, button));
+        clicks_when_returned = g_clicks;
+        label_pressed = test_support::PressButton(gui, label);
+      },
+      [&] { PostThreadMessageW(GetCurrentThreadId(), WM_APP + 100, 0, 0); });
+  EXPECT_EQ(clicks_when_returned, 1) << "the parent had its BN_CLICKED before PressButton returned";
+  EXPECT_FALSE(label_pressed);
+  EXPECT_EQ(g_clicks, 1);
+  DestroyWindow(parent);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace test_support {
 
 void PumpMessages() {
@@ -20,6 +22,11 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     if (std::chrono::steady_clock::now() >= deadline) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
+}
+
+void Log(const std::string& line) {
+  std::printf("[ harness  ] %s\n", line.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace test_support

@@ -16,4 +16,7 @@ ensure_display
 ensure_prefix "$root/build/wineprefix"
 start_wineserver
 
+# Without arguments each test program runs once with all its cases; the cases' own entries (label
+# "case") are there to be picked by name, as in tools/test.sh -R 'DialogBehaviour.Accept'.
+if [ "$#" -eq 0 ]; then set -- -LE '^case$'; fi
 ctest --preset default "$@"

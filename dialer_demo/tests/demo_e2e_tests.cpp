@@ -10,14 +10,13 @@
 #include "demo_run.h"
 #include "gui_driver.h"
 #include "keyboard.h"
+#include "process_windows.h"
 #include "wait.h"
 
 namespace demo_test {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::PressKeys;
-using test_support::TypeText;
 using test_support::WaitUntil;
 
 std::string Narrow(const std::wstring& text) {
@@ -65,14 +64,6 @@ class DemoEndToEnd : public testing::Test {
     return WaitUntil([&] { return run.Record().calls.size() >= count; }) && run.Record().calls.size() == count;
   }
 
-  // Clears the focused text box and types `text` into it, as a person does.
-  static void Retype(const std::wstring& text) {
-    PressKeys({VK_END});
-    PressKeys({VK_SHIFT, VK_HOME});
-    PressKeys({VK_BACK});
-    TypeText(text);
-  }
-
   TemporaryFolder files_{L"demo_e2e_files"};
   DirectorySetting setting_{files_.path() + L"phone.dat"};
   std::wstring directory_path_;
@@ -107,16 +98,16 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
   UseDirectory(Line("Ann", "555-0100") + Line("Bo", "555-0101"));
   DemoRun run;
   // The first click by the keyboard: the button holds the focus.
-  ASSERT_TRUE(test_support::FocusWindow(run.form()));
-  PressKeys({VK_SPACE});
-  DirectoryDialog dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
-  ASSERT_TRUE(test_support::FocusWindow(dialog.window));
+  HWND shown = nullptr;
+  ASSERT_TRUE(test_support::PressKeysAndWait(run.form(), {VK_SPACE}, [&] {
+    return (shown = test_support::FindProcessWindow(run.process_id(), L"Telephone Book")) != nullptr;
+  }, "Space on Place Call"));
+  DirectoryDialog dialog = DirectoryDialog::Of(shown);
   // The name box holds the focus; typing in it starts a new entry.
-  Retype(kZoeWide);
-  PressKeys({VK_TAB});
-  Retype(L"555-0199");
-  ASSERT_TRUE(WaitUntil([&] { return dialog.Number() == L"555-0199"; }));
+  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.window, dialog.name, kZoeWide));
+  ASSERT_TRUE(test_support::PressKeysAndWait(
+      dialog.window, {VK_TAB}, [&] { return test_support::HasFocus(dialog.number); }, "Tab to the number"));
+  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.window, dialog.number, L"555-0199"));
   PostMessageW(dialog.add, BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add); })) << "the entry was not added";
   ASSERT_TRUE(dialog.CancelAndWait());

@@ -14,7 +14,7 @@ using test_support::ScrollSpot;
 
 constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
 
-class Behaviour : public DialogTest {
+class DialogBehaviour : public DialogTest {
  protected:
   // Browsing with `slot` on view, reached by the program (the change event shows it).
   void BrowseTo(int slot) {
@@ -41,7 +41,7 @@ class Behaviour : public DialogTest {
   HWND phone() { return dialog_->Phone.hwnd(); }
 };
 
-TEST_F(Behaviour, LoadShowsEntryZeroWithTheRangeOverTheEntriesAndTheFocusInTheNameBox) {
+TEST_F(DialogBehaviour, LoadShowsEntryZeroWithTheRangeOverTheEntriesAndTheFocusInTheNameBox) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     EXPECT_EQ(Now(), Browsing(0, 10));
@@ -52,7 +52,7 @@ TEST_F(Behaviour, LoadShowsEntryZeroWithTheRangeOverTheEntriesAndTheFocusInTheNa
   });
 }
 
-TEST_F(Behaviour, BrowsingKeysFrom32Through127StartEntryModeAtTheLastEntryAndSwallowTheJump) {
+TEST_F(DialogBehaviour, BrowsingKeysFrom32Through127StartEntryModeAtTheLastEntryAndSwallowTheJump) {
   WriteDirectory(NumberedEntries(10));
   struct Row {
     WORD key;
@@ -75,13 +75,13 @@ TEST_F(Behaviour, BrowsingKeysFrom32Through127StartEntryModeAtTheLastEntryAndSwa
       // 3's text, the name box with the typed character at its end.
       EXPECT_EQ(Now(), (State{NameOf(3) + row.typed, NumberOf(3), true, 9, 9, false, 10}));
       EXPECT_FALSE(MessageBoxOnView());
-      ClickBar(ScrollSpot::kTopArrow);
+      UserScroll(SB_LINEUP);
       AnswerDiscard(IDOK);
     }
   });
 }
 
-TEST_F(Behaviour, OtherKeysWhileBrowsingAndEveryKeyInThePhoneBoxLeaveBrowsingAlone) {
+TEST_F(DialogBehaviour, OtherKeysWhileBrowsingAndEveryKeyInThePhoneBoxLeaveBrowsingAlone) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     BrowseTo(3);
@@ -103,7 +103,7 @@ TEST_F(Behaviour, OtherKeysWhileBrowsingAndEveryKeyInThePhoneBoxLeaveBrowsingAlo
   });
 }
 
-TEST_F(Behaviour, KeysInEntryModeChangeNothingSoTheNextScrollStillAsks) {
+TEST_F(DialogBehaviour, KeysInEntryModeChangeNothingSoTheNextScrollStillAsks) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     BrowseTo(3);
@@ -115,12 +115,12 @@ TEST_F(Behaviour, KeysInEntryModeChangeNothingSoTheNextScrollStillAsks) {
     State after = Now();
     EXPECT_FALSE(after.skip_change);
     EXPECT_EQ(after.value, 9);
-    ClickBar(ScrollSpot::kTopArrow);
+    UserScroll(SB_LINEUP);
     AnswerDiscard(IDCANCEL);
   });
 }
 
-TEST_F(Behaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheNextUserScroll) {
+TEST_F(DialogBehaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheNextUserScroll) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     BrowseTo(9);
@@ -128,30 +128,30 @@ TEST_F(Behaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheNextUserScroll) 
     Type(aname(), "q");
     EXPECT_EQ(Now(), (State{L"q" + NameOf(9), NumberOf(9), true, 9, 9, true, 10}));
     // The user's scroll is swallowed: no question, the typed text stays.
-    ClickBar(ScrollSpot::kTopArrow);
+    UserScroll(SB_LINEUP);
     EXPECT_FALSE(MessageBoxOnView());
     EXPECT_EQ(Now(), (State{L"q" + NameOf(9), NumberOf(9), true, 8, 9, false, 10}));
     // The next one asks; Cancel brings the bar back to the last entry with the typed entry intact.
-    ClickBar(ScrollSpot::kTopArrow);
+    UserScroll(SB_LINEUP);
     AnswerDiscard(IDCANCEL);
     EXPECT_EQ(Now(), (State{L"q" + NameOf(9), NumberOf(9), true, 9, 9, false, 10}));
   });
 }
 
-TEST_F(Behaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheAddsOwnChange) {
+TEST_F(DialogBehaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheAddsOwnChange) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     BrowseTo(9);
     OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"")); });
     Type(aname(), "zed");
     ASSERT_TRUE(Now().skip_change);
-    Click(dialog_->Add.hwnd());
+    Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"zed", NumberOf(9), false, 10, 10, false, 11}));
   });
   EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"zed", NumberOf(9)));
 }
 
-TEST_F(Behaviour, ScrollingInEntryModeAsksAndCancelReturnsToTheTypedEntryWhileOkShowsTheNewPlace) {
+TEST_F(DialogBehaviour, ScrollingInEntryModeAsksAndCancelReturnsToTheTypedEntryWhileOkShowsTheNewPlace) {
   WriteDirectory(NumberedEntries(30));
   ShowWhile([&] {
     BrowseTo(3);
@@ -159,49 +159,43 @@ TEST_F(Behaviour, ScrollingInEntryModeAsksAndCancelReturnsToTheTypedEntryWhileOk
     Type(aname(), "k");
     const State typed{L"k" + NameOf(3), NumberOf(3), true, 29, 29, false, 30};
     ASSERT_EQ(Now(), typed);
-    ClickBar(ScrollSpot::kAboveThumb);
+    UserScroll(SB_PAGEUP);
     AnswerDiscard(IDCANCEL);
     EXPECT_EQ(Now(), typed);
-    ClickBar(ScrollSpot::kTopArrow);
+    UserScroll(SB_LINEUP);
     AnswerDiscard(IDOK);
     EXPECT_EQ(Now(), Browsing(28, 30));
   });
 }
 
-TEST_F(Behaviour, BrowsingArrowsTroughAndThumbShowTheEntryAtTheNewPlace) {
+TEST_F(DialogBehaviour, BrowsingArrowsTroughAndThumbShowTheEntryAtTheNewPlace) {
   WriteDirectory(NumberedEntries(30));
   ShowWhile([&] {
-    ClickBar(ScrollSpot::kBottomArrow);
-    EXPECT_EQ(Now(), Browsing(1, 30));
-    ClickBar(ScrollSpot::kBelowThumb);
-    EXPECT_EQ(Now(), Browsing(11, 30));
-    ClickBar(ScrollSpot::kAboveThumb);
-    EXPECT_EQ(Now(), Browsing(1, 30));
-    ClickBar(ScrollSpot::kTopArrow);
-    EXPECT_EQ(Now(), Browsing(0, 30));
+    const auto shows = [&](int slot) { return [this, slot] { return Now() == Browsing(slot, 30); }; };
+    ClickBar(ScrollSpot::kBottomArrow, shows(1));
+    ClickBar(ScrollSpot::kBelowThumb, shows(11));
+    ClickBar(ScrollSpot::kAboveThumb, shows(1));
+    ClickBar(ScrollSpot::kTopArrow, shows(0));
     // A drag shows nothing until the thumb is let go.
-    const POINT thumb = test_support::SpotOn(dialog_->VScroll1.hwnd(), ScrollSpot::kThumb);
-    ASSERT_TRUE(test_support::MoveMouseAndSettle(gui_, thumb));
-    test_support::PressMouse();
+    HWND bar = dialog_->VScroll1.hwnd();
+    const POINT thumb = test_support::SpotOn(bar, ScrollSpot::kThumb);
+    ASSERT_TRUE(test_support::PressMouseAndWait(gui_, bar, thumb));
     test_support::MoveMouseTo({thumb.x, thumb.y + 40});
     ASSERT_TRUE(test_support::WaitUntil([&] {
       SCROLLINFO info{};
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
-      OnGui([&] { GetScrollInfo(dialog_->VScroll1.hwnd(), SB_CTL, &info); });
+      OnGui([&] { GetScrollInfo(bar, SB_CTL, &info); });
       return info.nTrackPos > 0;
     }));
     EXPECT_EQ(Now(), Browsing(0, 30));
-    const int before = gui_.button_releases();
-    test_support::ReleaseMouse();
-    ASSERT_TRUE(test_support::WaitUntil([&] { return gui_.button_releases() > before; }));
+    ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, bar, [&] { return Now().value > 0; }));
     const State released = Now();
-    EXPECT_GT(released.value, 0);
     EXPECT_EQ(released, Browsing(released.value, 30));
   });
 }
 
-TEST_F(Behaviour, AddingToTenEntriesWritesElevenLinesAndShowsSlotTen) {
+TEST_F(DialogBehaviour, AddingToTenEntriesWritesElevenLinesAndShowsSlotTen) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     BrowseTo(3);
@@ -212,22 +206,22 @@ TEST_F(Behaviour, AddingToTenEntriesWritesElevenLinesAndShowsSlotTen) {
     });
     Type(aname(), "ada");
     Type(phone(), "5550199");
-    Click(dialog_->Add.hwnd());
+    Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 10, 10, false, 11}));
-    ClickBar(ScrollSpot::kTopArrow);
+    UserScroll(SB_LINEUP);
     EXPECT_EQ(Now(), Browsing(9, 11));
-    ClickBar(ScrollSpot::kBottomArrow);
+    UserScroll(SB_LINEDOWN);
     EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 10, 10, false, 11}));
   });
   EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"ada", L"5550199"));
 }
 
-TEST_F(Behaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTheDialog) {
+TEST_F(DialogBehaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTheDialog) {
   WriteDirectory(NumberedEntries(10));
   const HRESULT shown = ShowWhile([&] {
     BrowseTo(3);
     Type(aname(), "typed");
-    Click(dialog_->Accept.hwnd());
+    Press(dialog_->Accept.hwnd());
     EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
   });
   EXPECT_EQ(shown, S_OK);
@@ -237,11 +231,11 @@ TEST_F(Behaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTheDialo
   EXPECT_TRUE(dialog_->Loaded());
 }
 
-TEST_F(Behaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeepsTheEarlierChoice) {
+TEST_F(DialogBehaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeepsTheEarlierChoice) {
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     BrowseTo(2);
-    Click(dialog_->Accept.hwnd());
+    Press(dialog_->Accept.hwnd());
     EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
   });
   ASSERT_EQ(dialog_->Result(), VARIANT_TRUE);
@@ -251,7 +245,7 @@ TEST_F(Behaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeeps
               EXPECT_EQ(Now(), Browsing(2, 10));
               OnGui([&] { SendMessageW(aname(), EM_SETSEL, 0, 0); });
               Type(aname(), "w");
-              Click(dialog_->Cancel.hwnd());
+              Press(dialog_->Cancel.hwnd());
               EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
             }),
             S_OK);
@@ -261,7 +255,7 @@ TEST_F(Behaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeeps
   // Entry mode carries over to the next showing too; the close box then acts as Cancel.
   EXPECT_EQ(ShowWhile([&] {
               EXPECT_EQ(Now(), (State{L"w" + NameOf(2), NumberOf(2), true, 9, 9, false, 10}));
-              Click(dialog_->Accept.hwnd());
+              Press(dialog_->Accept.hwnd());
             }),
             S_OK);
   EXPECT_EQ(dialog_->Result_Name().view(), NameOf(9));
@@ -275,11 +269,11 @@ TEST_F(Behaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeeps
   EXPECT_TRUE(dialog_->Loaded());
 }
 
-TEST_F(Behaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTakesItsFirstEntryInSlotZero) {
+TEST_F(DialogBehaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTakesItsFirstEntryInSlotZero) {
   WriteDirectory("");
   ShowWhile([&] {
     EXPECT_EQ(Now(), (State{L"", L"", false, 0, -1, false, 0}));
-    Click(dialog_->Accept.hwnd());
+    Press(dialog_->Accept.hwnd());
   });
   EXPECT_EQ(dialog_->Result(), VARIANT_TRUE);
   EXPECT_EQ(dialog_->Result_Name().view(), L"");
@@ -288,29 +282,29 @@ TEST_F(Behaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTakesItsF
     Type(aname(), "eve");
     EXPECT_EQ(Now(), (State{L"eve", L"", true, -1, -1, false, 0}));
     Type(phone(), "42");
-    Click(dialog_->Add.hwnd());
+    Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"eve", L"42", false, 0, 0, false, 1}));
   });
   EXPECT_EQ(DirectoryBytes(), Line(L"eve", L"42"));
 }
 
-TEST_F(Behaviour, SlotMinusOneReadsAsAnEmptyEntry) {
+TEST_F(DialogBehaviour, SlotMinusOneReadsAsAnEmptyEntry) {
   WriteDirectory("");
   ShowWhile([&] {
     OnGui([&] {
       SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"left over"));
       SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"left over"));
     });
-    ClickBar(ScrollSpot::kBottomArrow);
+    UserScroll(SB_LINEDOWN);
     EXPECT_EQ(Now(), (State{L"", L"", false, -1, -1, false, 0}));
-    Click(dialog_->Accept.hwnd());
+    Press(dialog_->Accept.hwnd());
   });
   EXPECT_EQ(dialog_->Result(), VARIANT_TRUE);
   EXPECT_EQ(dialog_->Result_Name().view(), L"");
   EXPECT_EQ(dialog_->Result_Num().view(), L"");
 }
 
-TEST_F(Behaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTypedEntryAndTheFile) {
+TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTypedEntryAndTheFile) {
   struct Row {
     const char* label;
     std::string file;
@@ -335,7 +329,7 @@ TEST_F(Behaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTypedEnt
       OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.name)); });
       const State before = Now();
       ASSERT_TRUE(before.add_enabled);
-      Click(dialog_->Add.hwnd());
+      Press(dialog_->Add.hwnd());
       HWND box = AwaitMessageBox();
       ASSERT_NE(box, nullptr);
       EXPECT_NE(test_support::MessageBoxText(box).find(row.message_part), std::wstring::npos)
@@ -343,14 +337,14 @@ TEST_F(Behaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTypedEnt
       EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
       Answer(box, IDOK);
       EXPECT_EQ(Now(), before);
-      ClickBar(ScrollSpot::kTopArrow);
+      UserScroll(SB_LINEUP);
       AnswerDiscard(IDCANCEL);
     });
     EXPECT_EQ(DirectoryBytes(), row.file);
   }
 }
 
-TEST_F(Behaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilASaveSucceeds) {
+TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilASaveSucceeds) {
   WriteDirectory(NumberedEntries(10));
   const std::wstring unreachable = directory_test::TemporaryFolder() + L"no_such_folder_for_dialog\\phone.dat";
   ShowWhile([&] {
@@ -359,25 +353,25 @@ TEST_F(Behaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilASaveSu
     const State before = Now();
     directory_test::SetSetting(unreachable);
     const std::wstring reason = Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), unreachable);
-    Click(dialog_->Add.hwnd());
+    Press(dialog_->Add.hwnd());
     HWND box = AwaitMessageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(test_support::MessageBoxText(box), reason);
     Answer(box, IDOK);
     EXPECT_EQ(Now(), before);
     // Still entry mode: a scroll asks first.
-    ClickBar(ScrollSpot::kTopArrow);
+    UserScroll(SB_LINEUP);
     AnswerDiscard(IDCANCEL);
     EXPECT_EQ(Now(), before);
     directory_test::SetSetting(path_);
-    Click(dialog_->Add.hwnd());
+    Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"kept", NumberOf(0), false, 10, 10, false, 11}));
   });
   EXPECT_FALSE(directory_test::Exists(unreachable));
   EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"kept", NumberOf(0)));
 }
 
-TEST_F(Behaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoadsAfresh) {
+TEST_F(DialogBehaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoadsAfresh) {
   DeleteFileW(path_.c_str());
   EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(dialog_->Loaded());

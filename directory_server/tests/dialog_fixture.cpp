@@ -90,12 +90,13 @@ State DialogTest::Now() {
   return state;
 }
 
-void DialogTest::Click(HWND window) {
-  ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(window)));
-}
+void DialogTest::Press(HWND button) { ASSERT_TRUE(test_support::PressButton(gui_, button)); }
 
-void DialogTest::ClickBar(test_support::ScrollSpot spot) {
-  ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::SpotOn(dialog_->VScroll1.hwnd(), spot)));
+void DialogTest::UserScroll(WORD request) { ASSERT_TRUE(test_support::Scroll(gui_, dialog_->VScroll1.hwnd(), request)); }
+
+void DialogTest::ClickBar(test_support::ScrollSpot spot, const std::function<bool()>& effect) {
+  HWND bar = dialog_->VScroll1.hwnd();
+  ASSERT_TRUE(test_support::ClickAndWait(gui_, bar, test_support::SpotOn(bar, spot), effect));
 }
 
 void DialogTest::Key(HWND window, WORD key_code, bool system_key) {

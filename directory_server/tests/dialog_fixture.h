@@ -1,5 +1,6 @@
 // A fresh Telephone Book dialog over a directory file of the test's own, shown modally on the test's
-// thread and driven from a second one with real input and messages.
+// thread and driven from a second one through the controls' own messages; real input only where the
+// scroll bar's own arrows, trough and thumb are tested.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,11 +50,14 @@ class DialogTest : public testing::Test {
   void OnGui(const std::function<void()>& work);
   State Now();
 
-  // Real input: a click that has been taken and handled, a key posted to a box and handled.
-  void Click(HWND window);
-  void ClickBar(test_support::ScrollSpot spot);
+  // The controls' own messages, each handled before it returns: a button pressed with BM_CLICK, the
+  // user's scroll as the form gets it from the bar (SB_LINEUP...), keys posted to a box.
+  void Press(HWND button);
+  void UserScroll(WORD request);
   void Key(HWND window, WORD key_code, bool system_key = false);
   void Type(HWND box, const std::string& lowercase_letters_and_digits);
+  // A real click on the scroll bar, for the bar's own arrows, trough and thumb; waits for `effect`.
+  void ClickBar(test_support::ScrollSpot spot, const std::function<bool()>& effect);
 
   // The discard question or a warning, with its title checked; null when none came.
   HWND AwaitMessageBox();

@@ -2,18 +2,13 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "screen_dc.h"
+#include "display.h"
 
 namespace dialog_test {
 namespace {
 
-int Dpi(int axis) {
-  const ScreenDc screen;
-  return GetDeviceCaps(screen.get(), axis);
-}
-
 RECT Expected(int left, int top, int width, int height) {
-  const int x = Dpi(LOGPIXELSX), y = Dpi(LOGPIXELSY);
+  const int x = test_support::DisplayDpi(LOGPIXELSX), y = test_support::DisplayDpi(LOGPIXELSY);
   const LONG l = MulDiv(left, x, 1440), t = MulDiv(top, y, 1440);
   return {l, t, l + MulDiv(width, x, 1440), t + MulDiv(height, y, 1440)};
 }
@@ -32,9 +27,16 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-using Layout = DialogTest;
+class DialogLayout : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSX), test_support::ExpectedDisplayDpi());
+    ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSY), test_support::ExpectedDisplayDpi());
+  }
+};
 
-TEST_F(Layout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlace) {
+TEST_F(DialogLayout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlace) {
   WriteDirectory(NumberedEntries(3));
   ShowWhile([&] {
     OnGui([&] {
@@ -58,7 +60,7 @@ TEST_F(Layout, WindowIsAFixedTelephoneBookOutOfTheTaskBarWithItsClientAreaInPlac
   });
 }
 
-TEST_F(Layout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi) {
+TEST_F(DialogLayout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi) {
   WriteDirectory(NumberedEntries(3));
   struct Row {
     forms::Control* control;
@@ -99,7 +101,7 @@ TEST_F(Layout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi) {
   });
 }
 
-TEST_F(Layout, TabRunsThroughTheBoxesButtonsAndBarSkippingTheLabelsAndAddWhileDisabled) {
+TEST_F(DialogLayout, TabRunsThroughTheBoxesButtonsAndBarSkippingTheLabelsAndAddWhileDisabled) {
   WriteDirectory(NumberedEntries(3));
   ShowWhile([&] {
     const auto focus = [&] {

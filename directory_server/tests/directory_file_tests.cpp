@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "directory_file.h"
 #include "directory_save.h"
 #include "directory_test_files.h"
@@ -60,15 +61,8 @@ void ExpectCodePage1252For(std::string_view bytes) {
 }
 
 // Cases of the tables below name themselves by their label, in test names and in failure reports.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.label;
-}
-template <typename Case>
-  requires requires(Case c) { c.label; }
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.label;
-}
+using test_support::CaseName;
+using test_support::PrintTo;
 
 // Each test has a fresh folder of its own in the temporary folder and the setting names phone.dat in it.
 class DirectoryFileTest : public testing::Test {

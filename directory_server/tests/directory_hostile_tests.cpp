@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "directory_file.h"
 #include "directory_test_files.h"
 #include "unique_handle.h"
@@ -76,7 +77,7 @@ struct HostileCase {
   int unstorable_slot = -1;         // what Unstorable_Slot names after each save
 };
 
-void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.label; }
+using test_support::PrintTo;
 
 // Holds the listening end of the pipe that a case names.
 class PipeServer {
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .entries = kTwo},
         Device("NulDevice", L"NUL"), Device("NulDeviceInAFolder", L"C:\\windows\\nul.dat"),
         Device("SerialPort", L"COM1"), Device("Console", L"CON"), Device("Pipe", kPipe)),
-    [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.label); });
+    test_support::CaseName<HostileCase>);
 
 // Wine's ReplaceFileW refuses some folders a little shorter than MAX_PATH and runs past its buffer with
 // others, depending on the lengths of both names; every length around MAX_PATH must save again and again.

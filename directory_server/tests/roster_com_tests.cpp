@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bstr.h"
+#include "case_name.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
 #include "directory_test_files.h"
@@ -184,7 +185,7 @@ struct Way {
   Outcome (*call)(IUnknown* object, Bstr& nam, Bstr& num);
   bool late_bound;
 };
-void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+using test_support::PrintTo;
 const Way kWays[] = {
     {"FunctionTable", &CallThroughTable, false},
     {"NamedArguments", &CallByName, true},
@@ -251,23 +252,12 @@ class RosterTest : public testing::Test {
   // Types a new entry with the keyboard, as a person would: the name box, cleared, then the number box.
   static void TypeEntry(const DialogWindow& dialog, const std::wstring& name, const std::wstring& number) {
     ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
-    for (HWND box : {dialog.name_box(), dialog.number_box()}) {
-      ASSERT_TRUE(test_support::WaitUntil([&] { return IsFocused(box); })) << "the box has no focus";
-      test_support::PressKeys({VK_END});
-      test_support::PressKeys({VK_SHIFT, VK_HOME});
-      test_support::PressKeys({VK_BACK});
-      const std::wstring& text = box == dialog.name_box() ? name : number;
-      test_support::TypeText(text);
-      ASSERT_TRUE(test_support::WaitUntil([&] { return DialogWindow::TextOf(box) == text; }))
-          << "typed " << Narrow(text) << ", box holds " << Narrow(DialogWindow::TextOf(box));
-      if (box == dialog.name_box()) test_support::PressKeys({VK_TAB});
-    }
-  }
-
-  static bool IsFocused(HWND window) {
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus == window;
+    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::HasFocus(dialog.name_box()); }))
+        << "the name box has no focus";
+    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), name));
+    ASSERT_TRUE(test_support::PressKeysAndWait(
+        dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
+    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), number));
   }
 
   static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
@@ -366,7 +356,7 @@ TEST_P(GetEntry, FailsWithTheLoadsHresultAndAReadableReasonWhenTheFileCannotBeLo
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GetEntry, testing::ValuesIn(kWays),
-                         [](const testing::TestParamInfo<Way>& way) { return std::string(way.param.name); });
+                         test_support::CaseName<Way>);
 
 // --- One dialog for the process ---
 
@@ -740,16 +730,20 @@ TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsTh
       [&] {
         std::atomic<bool> done = false;
         std::thread caller([&] {
-          ComApartment apartment(COINIT_MULTITHREADED);
-          ComPtr<_Roster> proxy;
-          if (SUCCEEDED(CoGetInterfaceAndReleaseStream(stream.Detach(), kInterfaceId, proxy.ReceiveVoid()))) {
-            through_proxy = proxy.get() != table.get();
-            Bstr nam(L"from afar");
-            Bstr num;
-            result = proxy->GetEntry(nam.InOut(), num.InOut(), &flag);
-            name = nam.view();
-            number = num.view();
+          {
+            ComApartment apartment(COINIT_MULTITHREADED);
+            ComPtr<_Roster> proxy;
+            if (SUCCEEDED(CoGetInterfaceAndReleaseStream(stream.Detach(), kInterfaceId, proxy.ReceiveVoid()))) {
+              through_proxy = proxy.get() != table.get();
+              Bstr nam(L"from afar");
+              Bstr num;
+              result = proxy->GetEntry(nam.InOut(), num.InOut(), &flag);
+              name = nam.view();
+              number = num.view();
+            }
           }
+          // Only now: the proxy's release is a call into this thread's apartment as well, which must
+          // keep serving its messages until it has been answered.
           done = true;
         });
         // The call comes in here, among this thread's messages.

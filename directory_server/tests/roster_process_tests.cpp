@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "child_process.h"
 #include "directory_test_files.h"
 #include "roster_test_support.h"
@@ -59,7 +60,7 @@ struct Ending {
   const wchar_t* arguments;
   int showings;
 };
-void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+using test_support::PrintTo;
 
 class ClientEnding : public RosterProcessTest, public testing::WithParamInterface<Ending> {};
 
@@ -82,7 +83,7 @@ const Ending kEndings[] = {
     {"ExitWithTheDialogLoaded", L"exit", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Endings, ClientEnding, testing::ValuesIn(kEndings),
-                         [](const testing::TestParamInfo<Ending>& ending) { return std::string(ending.param.name); });
+                         test_support::CaseName<Ending>);
 
 // --- A script through the system's script host ---
 

@@ -1,13 +1,18 @@
 // The form: placement in twips, modal showing, keyboard handling, key-down, buttons and message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "gui_driver.h"
+#include "keyboard.h"
 #include "probe_form.h"
-#include "screen_dc.h"
 #include "unique_window.h"
 #include "wait.h"
 
@@ -17,12 +22,8 @@ using test_support::GuiThread;
 
 namespace {
 
-int DotsPerInch(int axis) {
-  const ScreenDc screen;
-  return GetDeviceCaps(screen.get(), axis);
-}
-int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
-int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
+int PixelsX(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELSX), 1440); }
+int PixelsY(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELSY), 1440); }
 
 // A plain top-level window of the test's thread, to watch what a modal showing does to it.
 struct PlainWindow {
@@ -60,7 +61,11 @@ class FormTest : public testing::Test {
   HRESULT modal_result_ = E_PENDING;
 };
 
-TEST_F(FormTest, ClientAreaSitsAtItsTwipsPositionWithItsTwipsSizeForEitherFrame) {
+using FormLayout = FormTest;
+
+TEST_F(FormLayout, ClientAreaSitsAtItsTwipsPositionWithItsTwipsSizeForEitherFrame) {
+  ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSX), test_support::ExpectedDisplayDpi());
+  ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSY), test_support::ExpectedDisplayDpi());
   for (const bool fixed : {true, false}) {
     ProbeForm form(fixed ? BorderStyle::kFixedDialog : BorderStyle::kSizable, !fixed);
     ASSERT_EQ(form.Show(), S_OK);
@@ -99,7 +104,7 @@ TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAnd
       EXPECT_FALSE(IsWindowEnabled(disabled.hwnd()));
       EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
     }));
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
+    ASSERT_TRUE(test_support::PressButton(gui_, form.Button.hwnd()));
     EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(form.hwnd()); }));
   });
   EXPECT_EQ(modal_result_, S_OK);
@@ -220,20 +225,12 @@ TEST_F(FormTest, TypedKeysCarryTheShiftState) {
   form.Box.SetText(L"");
   DriveModal(form, [&] {
     WaitVisible(form);
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Box.hwnd())));
-    INPUT keys[4] = {};
-    const WORD codes[4] = {VK_SHIFT, 'Q', 'Q', VK_SHIFT};
-    for (int i = 0; i < 4; ++i) {
-      keys[i].type = INPUT_KEYBOARD;
-      keys[i].ki.wVk = codes[i];
-      if (i >= 2) keys[i].ki.dwFlags = KEYEVENTF_KEYUP;
-    }
-    SendInput(4, keys, sizeof(INPUT));
-    ASSERT_TRUE(test_support::WaitUntil([&] {
+    // The form takes the focus into its first box when it becomes the foreground window.
+    ASSERT_TRUE(test_support::PressKeysAndWait(form.hwnd(), {VK_SHIFT, 'Q'}, [&] {
       std::wstring text;
       gui_.Run([&] { text = form.Box.Text(); });
       return text == L"Q";
-    }));
+    }, "Shift+Q in the box"));
     ASSERT_TRUE(gui_.Run([&] {
       ASSERT_EQ(seen.size(), 2u);
       EXPECT_EQ(seen[0], std::make_pair(SHORT{VK_SHIFT}, SHORT{forms::kShiftKey}));
@@ -249,14 +246,14 @@ TEST_F(FormTest, ADisabledButtonRaisesNoClick) {
   form.Button.SetEnabled(false);
   DriveModal(form, [&] {
     WaitVisible(form);
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
+    // A real click over a disabled control goes to the form beneath it.
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, form.hwnd(), test_support::CentreOf(form.Button.hwnd())));
     SendMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
     ASSERT_TRUE(gui_.Run([&] {
       EXPECT_EQ(clicks, 0);
       form.Button.SetEnabled(true);
     }));
-    ASSERT_TRUE(test_support::ClickAndWait(gui_, test_support::CentreOf(form.Button.hwnd())));
-    ASSERT_TRUE(test_support::WaitUntil([&] {
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, form.Button.hwnd(), test_support::CentreOf(form.Button.hwnd()), [&] {
       int seen = 0;
       gui_.Run([&] { seen = clicks; });
       return seen == 1;
@@ -272,7 +269,7 @@ TEST_F(FormTest, MessageBoxIsOwnedByTheFormCarriesTheApplicationTitleAndGivesThe
     form.Button.OnClick([&] { given = form.ShowMessage(L"Sure?", MB_OKCANCEL); });
     DriveModal(form, [&] {
       WaitVisible(form);
-      PostMessageW(form.Button.hwnd(), BM_CLICK, 0, 0);
+      ASSERT_TRUE(test_support::PressButton(gui_, form.Button.hwnd()));
       HWND box = test_support::WaitForMessageBox(gui_.thread_id(), form.hwnd());
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(test_support::WindowText(box), L"probe title");
@@ -365,6 +362,33 @@ TEST_F(FormTest, AQuitEndsTheModalShowingAndGoesOnToTheCallersLoop) {
       [&] { form.Hide(); });
   EXPECT_TRUE(quit_passed_on);
   EXPECT_TRUE(form.Loaded());
+}
+
+// A form over one control that lives elsewhere, as a derived form's member controls do.
+class FormOverOneControl : public forms::Form {
+ public:
+  explicit FormOverOneControl(forms::Control* control)
+      : Form({L"Probe", {1140, 1380, 5535, 2400}, BorderStyle::kFixedDialog, false, L"probe title"}) {
+    AddControls({control});
+  }
+};
+
+TEST(FormLifetime, AFormDestroyedAfterItsControlsWritesNothingIntoThem) {
+  // The control's storage outlives the control, and is marked once it is gone: a write into the dead
+  // control shows in the mark.
+  alignas(forms::CommandButton) unsigned char storage[sizeof(forms::CommandButton)];
+  constexpr unsigned char kMark = 0xA5;
+  auto* button = new (storage) forms::CommandButton(L"Go", {840, 1680, 975, 495});
+  {
+    FormOverOneControl form(button);
+    ASSERT_EQ(form.Show(), S_OK);
+    ASSERT_NE(button->hwnd(), nullptr);
+    // Members of a derived form are destroyed before the form itself.
+    button->~CommandButton();
+    std::memset(storage, kMark, sizeof storage);
+  }
+  EXPECT_EQ(std::count(std::begin(storage), std::end(storage), kMark), static_cast<std::ptrdiff_t>(sizeof storage))
+      << "the dying form wrote into a control that was gone";
 }
 
 TEST_F(FormTest, ShowingModallyAFormAlreadyOnViewFails) {

@@ -1,10 +1,12 @@
 // The vertical scroll bar: its change event for the program's and the user's changes, reversed ranges.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "gui_driver.h"
 #include "probe_form.h"
+#include "screen_pixels.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
@@ -45,7 +47,43 @@ class ScrollBarTest : public testing::Test {
   POINT BelowThumb() { return Spot(test_support::ScrollSpot::kBelowThumb); }
   POINT AboveThumb() { return Spot(test_support::ScrollSpot::kAboveThumb); }
 
-  void ClickAndSettle(POINT where) { ASSERT_TRUE(test_support::ClickAndWait(gui_, where)); }
+  // A real click on the bar; waits until the change events are `expected`.
+  void ClickBar(POINT where, const std::vector<int>& expected) {
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, form_.Bar.hwnd(), where, [&] { return Changes() == expected; }))
+        << "changes " << testing::PrintToString(Changes());
+  }
+
+  // Where the thumb is while it is being dragged, in the bar's own range.
+  int TrackPosition() {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    gui_.Run([&] { GetScrollInfo(form_.Bar.hwnd(), SB_CTL, &info); });
+    return info.nTrackPos;
+  }
+
+  // The rows of the bar's trough below the thumb at rest at the top: the thumb's look changes with the
+  // focus, its caret and the pointer over it, the trough only where the thumb is drawn.
+  std::vector<std::uint32_t> TroughBelowTheTopThumb() {
+    std::vector<std::uint32_t> rows;
+    gui_.Run([&] {
+      HWND bar = form_.Bar.hwnd();
+      const std::vector<std::uint32_t> pixels = test_support::WindowPixels(bar);
+      RECT client;
+      GetClientRect(bar, &client);
+      const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+      const size_t first = static_cast<size_t>(arrow + GetSystemMetrics(SM_CYVTHUMB)) * client.right;
+      const size_t end = static_cast<size_t>(client.bottom - arrow) * client.right;
+      if (pixels.size() >= end && first < end) rows.assign(pixels.begin() + first, pixels.begin() + end);
+    });
+    return rows;
+  }
+  // How far the thumb moves from one end of the bar to the other.
+  int ThumbTravel() {
+    RECT area;
+    GetWindowRect(form_.Bar.hwnd(), &area);
+    return (area.bottom - area.top) - 2 * GetSystemMetrics(SM_CYVSCROLL) - GetSystemMetrics(SM_CYVTHUMB);
+  }
 
   std::vector<int> Changes() {
     std::vector<int> copy;
@@ -89,27 +127,21 @@ TEST_F(ScrollBarTest, ProgramChangesRaiseTheEventInsideTheSetterAndOnlyWhenTheVa
 TEST_F(ScrollBarTest, ArrowsStepByOneAndTheTroughByTheLargeChange) {
   form_.Bar.SetMax(20);
   DriveModal([&] {
-    ClickAndSettle(BottomArrow());
-    EXPECT_EQ(Changes(), std::vector<int>({1}));
-    ClickAndSettle(BelowThumb());
-    EXPECT_EQ(Changes(), std::vector<int>({1, 11}));
-    ClickAndSettle(TopArrow());
-    ClickAndSettle(AboveThumb());
-    EXPECT_EQ(Changes(), std::vector<int>({1, 11, 10, 0}));
+    ClickBar(BottomArrow(), {1});
+    ClickBar(BelowThumb(), {1, 11});
+    ClickBar(TopArrow(), {1, 11, 10});
+    ClickBar(AboveThumb(), {1, 11, 10, 0});
     // At the end of the range a click moves nothing and raises nothing.
-    ClickAndSettle(TopArrow());
-    EXPECT_EQ(Changes(), std::vector<int>({1, 11, 10, 0}));
+    ClickBar(TopArrow(), {1, 11, 10, 0});
   });
 }
 
 TEST_F(ScrollBarTest, AReversedRangeStepsDownFromZeroToMinusOne) {
   form_.Bar.SetMax(-1);
   DriveModal([&] {
-    ClickAndSettle(BottomArrow());
-    ClickAndSettle(BottomArrow());
-    EXPECT_EQ(Changes(), std::vector<int>({-1}));
-    ClickAndSettle(TopArrow());
-    EXPECT_EQ(Changes(), std::vector<int>({-1, 0}));
+    ClickBar(BottomArrow(), {-1});
+    ClickBar(BottomArrow(), {-1});
+    ClickBar(TopArrow(), {-1, 0});
   });
 }
 
@@ -117,19 +149,11 @@ TEST_F(ScrollBarTest, DraggingTheThumbRaisesTheEventOnlyOnRelease) {
   form_.Bar.SetMax(20);
   DriveModal([&] {
     const POINT start = Thumb();
-    ASSERT_TRUE(test_support::MoveMouseAndSettle(gui_, start));
-    test_support::PressMouse();
+    ASSERT_TRUE(test_support::PressMouseAndWait(gui_, form_.Bar.hwnd(), start));
     for (int step = 1; step <= 4; ++step) test_support::MoveMouseTo({start.x, start.y + 10 * step});
-    ASSERT_TRUE(test_support::WaitUntil([&] {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      gui_.Run([&] { GetScrollInfo(form_.Bar.hwnd(), SB_CTL, &info); });
-      return info.nTrackPos > 0;
-    }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() > 0; }));
     EXPECT_TRUE(Changes().empty());
-    test_support::ReleaseMouse();
-    ASSERT_TRUE(test_support::WaitUntil([&] { return !Changes().empty(); }));
+    ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, form_.Bar.hwnd(), [&] { return !Changes().empty(); }));
     const std::vector<int> changes = Changes();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_GT(changes[0], 0);
@@ -137,15 +161,36 @@ TEST_F(ScrollBarTest, DraggingTheThumbRaisesTheEventOnlyOnRelease) {
   });
 }
 
+TEST_F(ScrollBarTest, AThumbDraggedAwayAndLetGoAtItsValueRaisesNothingAndIsDrawnBackInPlace) {
+  // Three values: the drag goes a step down and comes back to a third of a step below the start.
+  form_.Bar.SetMax(2);
+  DriveModal([&] {
+    HWND bar = form_.Bar.hwnd();
+    const std::vector<std::uint32_t> clear = TroughBelowTheTopThumb();
+    ASSERT_FALSE(clear.empty());
+    const POINT start = Thumb();
+    const int step = ThumbTravel() / 2;
+    ASSERT_TRUE(test_support::PressMouseAndWait(gui_, bar, start));
+    test_support::MoveMouseTo({start.x, start.y + step});
+    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 1; }));
+    ASSERT_NE(TroughBelowTheTopThumb(), clear) << "the thumb is drawn where the pointer holds it";
+    test_support::MoveMouseTo({start.x, start.y + step / 3});
+    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 0; }));
+    ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, bar));
+    EXPECT_TRUE(Changes().empty());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return TroughBelowTheTopThumb() == clear; }, 2s))
+        << "the thumb is back at the top";
+  });
+}
+
 TEST_F(ScrollBarTest, AMessageBoxInTheChangeEventEndsTheArrowsRepeat) {
   form_.Bar.SetMax(20);
   on_change_ = [&] { form_.ShowMessage(L"Stop here?", MB_OKCANCEL); };
   DriveModal([&] {
-    ASSERT_TRUE(test_support::MoveMouseAndSettle(gui_, BottomArrow()));
-    test_support::PressMouse();
-    test_support::ReleaseMouse();
-    HWND box = test_support::WaitForMessageBox(gui_.thread_id(), form_.hwnd());
-    ASSERT_NE(box, nullptr);
+    HWND box = nullptr;
+    ASSERT_TRUE(test_support::ClickAndWait(gui_, form_.Bar.hwnd(), BottomArrow(), [&] {
+      return (box = test_support::FindMessageBox(gui_.thread_id(), form_.hwnd())) != nullptr;
+    }));
     test_support::AnswerMessageBox(box, IDOK);
     ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
     // The pointer still rests on the arrow: a bar still tracking would repeat the step within its

@@ -2,12 +2,16 @@
 // handler or disabled by their update handler are not carried out, and their menu items are greyed.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "probe_classes.h"
 #include "probe_ids.h"
 
 namespace {
 
+using test_support::PrintTo;
+
 struct RouteCase {
+  const char* label;
   UINT command;
   std::vector<std::string> ran;
 };
@@ -23,17 +27,18 @@ TEST_P(CommandRouting, TheFirstTargetOnTheRouteWithAHandlerTakesTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     RouteOrder, CommandRouting,
-    testing::Values(RouteCase{ID_PROBE_VIEW_DOC_FRAME_APP, {"view"}},
-                    RouteCase{ID_PROBE_DOC_FRAME_APP, {"document"}},
-                    RouteCase{ID_PROBE_FRAME_APP, {"frame"}},
-                    RouteCase{ID_PROBE_APP, {"application"}},
-                    RouteCase{ID_PROBE_NOBODY, {}},
+    testing::Values(RouteCase{"HandledByTheView", ID_PROBE_VIEW_DOC_FRAME_APP, {"view"}},
+                    RouteCase{"HandledByTheDocument", ID_PROBE_DOC_FRAME_APP, {"document"}},
+                    RouteCase{"HandledByTheFrame", ID_PROBE_FRAME_APP, {"frame"}},
+                    RouteCase{"HandledByTheApplication", ID_PROBE_APP, {"application"}},
+                    RouteCase{"HandledByNobody", ID_PROBE_NOBODY, {}},
                     // the derived view's map comes before its base's, which it chains to
-                    RouteCase{ID_PROBE_BOTH_VIEWS, {"derived view"}},
-                    RouteCase{ID_PROBE_BASE_VIEW_ONLY, {"base view"}},
+                    RouteCase{"DerivedViewBeforeItsBase", ID_PROBE_BOTH_VIEWS, {"derived view"}},
+                    RouteCase{"BaseViewThroughTheChain", ID_PROBE_BASE_VIEW_ONLY, {"base view"}},
                     // disabled by an update handler, or by the view outside a splitter
-                    RouteCase{ID_PROBE_DISABLED, {}},
-                    RouteCase{ID_NEXT_PANE, {}}));
+                    RouteCase{"DisabledByItsUpdateHandler", ID_PROBE_DISABLED, {}},
+                    RouteCase{"NextPaneOutsideASplitter", ID_NEXT_PANE, {}}),
+    test_support::CaseName<RouteCase>);
 
 TEST(CommandRouting, AnAcceleratorCommandTakesTheSameRoute) {
   ProbeProgram program;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "framework.h"
 
 namespace {
@@ -48,8 +49,10 @@ Paths Contents(const CRecentFileList& list) {
   return paths;
 }
 
+using test_support::PrintTo;
+
 struct AddCase {
-  const char* name;
+  const char* label;
   Paths added;
   Paths expected;
 };
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {L"c:\\A", L"C:\\b", L"", L""}},
         AddCase{"first_again_changes_nothing", {L"C:\\a", L"C:\\b", L"C:\\b"}, {L"C:\\b", L"C:\\a", L"", L""}},
         AddCase{"path_made_full", {L"C:\\x\\..\\y"}, {L"C:\\y", L"", L"", L""}}),
-    [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName<AddCase>);
 
 TEST_F(ProfileFile, WriteListWritesFromTheFirstEntryUpToTheFirstFreeOne) {
   Write(L"Recent File List", L"File3", L"C:\\stale3");

@@ -9,6 +9,7 @@
 #include "gui_driver.h"
 #include "probe_classes.h"
 #include "probe_ids.h"
+#include "scope_guard.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ TEST(StartUp, TheMessageLoopEndsAtOnceWithoutAMainWindow) {
   CWinApp& app = *AfxGetApp();
   const LPCTSTR previous = app.m_pszProfileName;
   app.m_pszProfileName = profile.c_str();
+  const test_support::ScopeExit put_back([&] {
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, profile.c_str());
+    DeleteFileW(profile.c_str());
+    app.m_pszProfileName = previous;
+  });
   ASSERT_EQ(app.GetMainWnd(), nullptr);
 
   // Should the loop wait for messages, a quit posted later ends it, and the test sees that it was needed.
@@ -79,10 +85,6 @@ TEST(StartUp, TheMessageLoopEndsAtOnceWithoutAMainWindow) {
   returned = true;
   watchdog.join();
   EXPECT_FALSE(rescued);
-
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, profile.c_str());
-  DeleteFileW(profile.c_str());
-  app.m_pszProfileName = previous;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "child_process.h"
 #include "gui_driver.h"
 #include "keyboard.h"
@@ -22,11 +23,12 @@ using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::FindProcessWindow;
 using test_support::PressKeys;
-using test_support::TypeText;
 using test_support::WaitUntil;
 using test_support::WindowText;
 
 constexpr wchar_t kUntitled[] = L"Untitled - helix";
+
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 std::wstring WindowsFolder() {
   wchar_t folder[MAX_PATH];
@@ -109,62 +111,91 @@ class Helix {
   DWORD id() const { return program_.id(); }
   std::wstring Caption() const { return WindowText(main_); }
 
-  // Key presses to the main window.
-  void Press(const std::vector<WORD>& keys) const {
+  // Keys pressed in the main window, and a bounded wait for their visible effect; lost keys are pressed
+  // once more.
+  bool Press(const std::vector<WORD>& keys, const std::function<bool()>& effect, const std::string& what) const {
+    return test_support::PressKeysAndWait(main_, keys, effect, what);
+  }
+  // Keys whose handling shows nothing; a later action's effect proves that they were handled in turn.
+  void PressWithoutEffect(const std::vector<WORD>& keys) const {
     ASSERT_TRUE(test_support::FocusWindow(main_));
     PressKeys(keys);
   }
 
+  // A dialog of the program with this title, or null.
+  HWND FindDialog(const std::wstring& title) const { return FindProcessWindow(program_.id(), title, L"#32770"); }
   // A dialog of the program with this title, once it is shown; null when none comes.
   HWND WaitForDialog(const std::wstring& title) const {
     HWND dialog = nullptr;
-    WaitUntil([&] { return (dialog = FindProcessWindow(program_.id(), title, L"#32770")) != nullptr; });
+    WaitUntil([&] { return (dialog = FindDialog(title)) != nullptr; });
     return dialog;
   }
   bool WaitForCaption(const std::wstring& caption) const {
     return WaitUntil([&] { return Caption() == caption; });
   }
+  static bool Gone(HWND dialog) { return !IsWindow(dialog) || !IsWindowVisible(dialog); }
   bool DialogGone(HWND dialog) const {
-    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    return WaitUntil([&] { return Gone(dialog); });
+  }
+  bool MenuShown() const { return FindProcessWindow(program_.id(), L"", L"#32768") != nullptr; }
+
+  // Alt and `menu_key` open a menu of the bar, then `item_key` chooses its item; waits for the menu and
+  // then for `effect`. An item key that leaves the menu open was lost, and is pressed once more.
+  bool ChooseFromMenu(WORD menu_key, WORD item_key, const std::function<bool()>& effect,
+                      const std::string& what) const {
+    if (!Press({VK_MENU, menu_key}, [&] { return MenuShown(); }, "the menu of " + what)) return false;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      PressKeys({item_key});
+      if (WaitUntil(effect, test_support::kInputArrival)) return true;
+      if (!MenuShown()) {
+        if (WaitUntil(effect)) return true;
+        test_support::Log(what + ": the menu closed without the item's effect");
+        return false;
+      }
+      test_support::Log(what + ": the item's key left the menu open" + (attempt == 1 ? "; pressing it once more" : ""));
+    }
+    return false;
   }
 
+  // The file dialog `title` that `keys` bring up, once it is shown; null when none came.
+  HWND OpenFileDialog(const std::vector<WORD>& keys, const std::wstring& title) const {
+    HWND dialog = nullptr;
+    Press(keys, [&] { return (dialog = FindDialog(title)) != nullptr; }, "the \"" + Narrow(title) + "\" dialog");
+    return dialog;
+  }
+
+  // Types `path` as the file dialog's name and accepts it with Enter; waits for `effect`, by default
+  // the dialog's end.
+  static bool AcceptFileName(HWND dialog, const std::wstring& path, std::function<bool()> effect = {}) {
+    if (!effect) effect = [dialog] { return Gone(dialog); };
+    HWND name = GetDlgItem(dialog, cmb13);
+    if (!name || !IsWindowVisible(name)) name = GetDlgItem(dialog, edt1);
+    return test_support::ReplaceTypedText(dialog, name, path) &&
+           test_support::PressKeysAndWait(dialog, {VK_RETURN}, effect, "Enter in the file dialog");
+  }
+
+  // Brings up the file dialog with `keys` and accepts `path` in it.
+  void ChooseFile(const std::vector<WORD>& keys, const std::wstring& title, const std::wstring& path) const {
+    HWND dialog = OpenFileDialog(keys, title);
+    ASSERT_NE(dialog, nullptr) << "no \"" << Narrow(title) << "\" dialog";
+    ASSERT_TRUE(AcceptFileName(dialog, path));
+  }
   // Opens `path` through Ctrl+O and the open dialog.
   void Open(const std::wstring& path) const { ChooseFile({VK_CONTROL, 'O'}, L"Open", path); }
 
-  // Types `path` into the file dialog that `keys` bring up, and accepts it.
-  void ChooseFile(const std::vector<WORD>& keys, const std::wstring& title, const std::wstring& path) const {
-    Press(keys);
-    HWND dialog = WaitForDialog(title);
-    ASSERT_NE(dialog, nullptr) << "no \"" << std::string(title.begin(), title.end()) << "\" dialog";
-    ReplaceFileName(dialog, path);
-    PressKeys({VK_RETURN});
-  }
-
-  // Clears the file dialog's name box (which holds the keyboard focus) and types `path` in it.
-  static void ReplaceFileName(HWND dialog, const std::wstring& path) {
-    ASSERT_TRUE(test_support::FocusWindow(dialog));
-    PressKeys({VK_END});
-    PressKeys({VK_SHIFT, VK_HOME});
-    PressKeys({VK_BACK});
-    TypeText(path);
-  }
-
   // Proves that every key pressed before has been handled without a dialog of its own: the about box,
-  // asked for now, comes up over the main window and goes with Esc.
+  // asked for now, comes up over the main window and goes with its OK button.
   bool KeysHandledWithoutQuestion() const {
-    Press({VK_MENU, 'H'});
-    PressKeys({'A'});
-    HWND about = WaitForDialog(L"About helix");
-    if (!about) return false;
-    PressKeys({VK_ESCAPE});
-    return DialogGone(about) && !test_support::HasOtherVisibleWindow(program_.id(), main_);
+    HWND about = nullptr;
+    if (!ChooseFromMenu('H', 'A', [&] { return (about = FindDialog(L"About helix")) != nullptr; }, "Help, About"))
+      return false;
+    return test_support::PressButton(GetDlgItem(about, IDOK), [&] { return Gone(about); }) &&
+           !test_support::HasOtherVisibleWindow(program_.id(), main_);
   }
 
   // File, Exit through the menu's keys; true when the program ended by itself.
   bool Exit() {
-    Press({VK_MENU, 'F'});
-    PressKeys({'X'});
-    return program_.WaitForExit(10s);
+    return ChooseFromMenu('F', 'X', [&] { return program_.WaitForExit(0ms); }, "File, Exit");
   }
   bool WaitForExit() { return program_.WaitForExit(10s); }
   DWORD ExitCode() const { return program_.ExitCode(); }
@@ -223,7 +254,7 @@ TEST_F(HelixRun, ShowsItsFrameInTheShowStateItWasStartedWith) {
 TEST_F(HelixRun, NewAsksNothingAndKeepsTheCaption) {
   Helix helix;
   ASSERT_NE(helix.main(), nullptr);
-  helix.Press({VK_CONTROL, 'N'});
+  helix.PressWithoutEffect({VK_CONTROL, 'N'});
   EXPECT_TRUE(helix.KeysHandledWithoutQuestion());
   EXPECT_EQ(helix.Caption(), kUntitled);
 }
@@ -233,8 +264,7 @@ TEST_F(HelixRun, OpenTakesAnyFileAndRecordsItFirstAtExit) {
   const std::wstring text = folder_.File(L"text.txt", "anything at all\r\n");
   Helix helix;
   ASSERT_NE(helix.main(), nullptr);
-  helix.Press({VK_CONTROL, 'O'});
-  HWND dialog = helix.WaitForDialog(L"Open");
+  HWND dialog = helix.OpenFileDialog({VK_CONTROL, 'O'}, L"Open");
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(GetWindow(dialog, GW_OWNER), helix.main());
   HWND read_only = GetDlgItem(dialog, chx1);
@@ -243,8 +273,7 @@ TEST_F(HelixRun, OpenTakesAnyFileAndRecordsItFirstAtExit) {
   GetDlgItemTextW(dialog, cmb1, filter, 256);
   EXPECT_STREQ(filter, L"All Files (*.*)");
   EXPECT_EQ(SendDlgItemMessageW(dialog, cmb1, CB_GETCOUNT, 0, 0), 1) << "the one filter";
-  Helix::ReplaceFileName(dialog, empty);
-  PressKeys({VK_RETURN});
+  ASSERT_TRUE(Helix::AcceptFileName(dialog, empty));
   EXPECT_TRUE(helix.WaitForCaption(L"empty.dat - helix")) << "an empty file opens";
   helix.Open(text);
   EXPECT_TRUE(helix.WaitForCaption(L"text.txt - helix"));
@@ -282,15 +311,13 @@ TEST_F(HelixRun, SaveOfAnUntitledDocumentWritesAnEmptyFileUnderTheChosenName) {
   const std::wstring saved = folder_.File(L"saved.hlx", nullptr);
   Helix helix;
   ASSERT_NE(helix.main(), nullptr);
-  helix.Press({VK_CONTROL, 'S'});
-  HWND dialog = helix.WaitForDialog(L"Save As");
+  HWND dialog = helix.OpenFileDialog({VK_CONTROL, 'S'}, L"Save As");
   ASSERT_NE(dialog, nullptr);
   wchar_t proposed[MAX_PATH] = L"";
   GetDlgItemTextW(dialog, cmb13, proposed, MAX_PATH);
   if (!proposed[0]) GetDlgItemTextW(dialog, edt1, proposed, MAX_PATH);
   EXPECT_STREQ(proposed, L"Untitled");
-  Helix::ReplaceFileName(dialog, saved);
-  PressKeys({VK_RETURN});
+  ASSERT_TRUE(Helix::AcceptFileName(dialog, saved));
   ASSERT_TRUE(helix.WaitForCaption(L"saved.hlx - helix"));
   ASSERT_TRUE(Exists(saved));
   EXPECT_EQ(Contents(saved), "");
@@ -304,7 +331,7 @@ TEST_F(HelixRun, SaveOfAnOpenedDocumentLeavesItsFileAsItIs) {
   ASSERT_NE(helix.main(), nullptr);
   helix.Open(kept);
   ASSERT_TRUE(helix.WaitForCaption(L"kept.txt - helix"));
-  helix.Press({VK_CONTROL, 'S'});
+  helix.PressWithoutEffect({VK_CONTROL, 'S'});
   EXPECT_TRUE(helix.KeysHandledWithoutQuestion());
   EXPECT_EQ(Contents(kept), "content that must stay");
   EXPECT_EQ(helix.Caption(), L"kept.txt - helix");
@@ -320,7 +347,7 @@ TEST_F(HelixRun, TheEditAndPaneKeysChangeNothing) {
       {VK_CONTROL, 'Z'}, {VK_CONTROL, 'X'},    {VK_CONTROL, 'C'}, {VK_CONTROL, 'V'},
       {VK_MENU, VK_BACK}, {VK_SHIFT, VK_DELETE}, {VK_CONTROL, VK_INSERT}, {VK_SHIFT, VK_INSERT},
       {VK_F6},           {VK_SHIFT, VK_F6}};
-  for (const auto& chord : keys) helix.Press(chord);
+  for (const auto& chord : keys) helix.PressWithoutEffect(chord);
   EXPECT_TRUE(helix.KeysHandledWithoutQuestion());
   EXPECT_EQ(helix.Caption(), L"opened.txt - helix");
   EXPECT_EQ(Contents(opened), "x");
@@ -335,8 +362,7 @@ TEST_F(HelixRun, ExitAsksNoQuestionAfterAnySequenceOfCommands) {
   ASSERT_NE(helix.main(), nullptr);
   helix.Open(opened);
   ASSERT_TRUE(helix.WaitForCaption(L"opened.txt - helix"));
-  helix.Press({VK_CONTROL, 'N'});
-  ASSERT_TRUE(helix.WaitForCaption(kUntitled));
+  ASSERT_TRUE(helix.Press({VK_CONTROL, 'N'}, [&] { return helix.Caption() == kUntitled; }, "New"));
   helix.ChooseFile({VK_CONTROL, 'S'}, L"Save As", saved);
   ASSERT_TRUE(helix.WaitForCaption(L"saved.txt - helix"));
   EXPECT_TRUE(helix.Exit()) << "the program ended without asking";
@@ -417,8 +443,7 @@ TEST_F(HelixRun, OpenSharesTheFileWithReadersButNotWithWriters) {
   wchar_t text[1024] = L"";
   GetDlgItemTextW(message, 0xFFFF, text, 1024);
   EXPECT_EQ(std::wstring(text), L"Unable to read from " + written + L", it is opened by someone else.");
-  PressKeys({VK_RETURN});
-  ASSERT_TRUE(helix.DialogGone(message));
+  ASSERT_TRUE(test_support::PressButton(GetDlgItem(message, IDOK), [&] { return Helix::Gone(message); }));
   EXPECT_EQ(helix.Caption(), L"read.txt - helix") << "the document keeps its title";
   ASSERT_TRUE(helix.Exit());
   EXPECT_EQ(RecentFiles(), (std::vector<std::wstring>{read, L"<none>", L"<none>", L"<none>", L"<none>"}));
@@ -430,25 +455,29 @@ TEST_F(HelixRun, AFailedSaveReportsItAndKeepsTheDocumentAsItWas) {
   ASSERT_NE(helix.main(), nullptr);
   HeldFile holder(locked, GENERIC_READ, 0);
   ASSERT_TRUE(holder.held());
-  helix.ChooseFile({VK_CONTROL, 'S'}, L"Save As", locked);
+  HWND dialog = helix.OpenFileDialog({VK_CONTROL, 'S'}, L"Save As");
+  ASSERT_NE(dialog, nullptr);
   // The save dialog asks before it replaces an existing file; the answer is yes.
-  HWND confirm = helix.WaitForDialog(L"Save As");
-  ASSERT_TRUE(WaitUntil([&] {
+  HWND confirm = nullptr;
+  const auto asked = [&] {
     for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
       DWORD owner = 0;
       GetWindowThreadProcessId(window, &owner);
-      if (owner == helix.id() && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == confirm) return true;
+      if (owner == helix.id() && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == dialog) {
+        confirm = window;
+        return true;
+      }
     }
     return false;
-  }));
-  PressKeys({'Y'});
-  HWND message = helix.WaitForDialog(L"helix");
-  ASSERT_NE(message, nullptr);
+  };
+  ASSERT_TRUE(Helix::AcceptFileName(dialog, locked, asked));
+  HWND message = nullptr;
+  ASSERT_TRUE(test_support::PressButton(GetDlgItem(confirm, IDYES),
+                                        [&] { return (message = helix.FindDialog(L"helix")) != nullptr; }));
   wchar_t text[1024] = L"";
   GetDlgItemTextW(message, 0xFFFF, text, 1024);
   EXPECT_EQ(std::wstring(text), L"Unable to write to " + locked + L", it is read-only or opened by someone else.");
-  PressKeys({VK_RETURN});
-  ASSERT_TRUE(helix.DialogGone(message));
+  ASSERT_TRUE(test_support::PressButton(GetDlgItem(message, IDOK), [&] { return Helix::Gone(message); }));
   EXPECT_EQ(helix.Caption(), kUntitled);
   holder.Release();
   EXPECT_EQ(Contents(locked), "locked content");
@@ -456,8 +485,10 @@ TEST_F(HelixRun, AFailedSaveReportsItAndKeepsTheDocumentAsItWas) {
   EXPECT_EQ(ReadProfile(L"Recent File List", L"File1"), L"<none>");
 }
 
+using test_support::PrintTo;
+
 struct AboutCase {
-  const char* name;
+  const char* label;
   std::vector<WORD> keys;  // empty: the close box
 };
 
@@ -469,10 +500,9 @@ class AboutBox : public testing::TestWithParam<AboutCase> {
 TEST_P(AboutBox, IsModalOverTheMainWindowAndShowsTheProgramsNameAndNotice) {
   Helix helix;
   ASSERT_NE(helix.main(), nullptr);
-  helix.Press({VK_MENU, 'H'});
-  PressKeys({'A'});
-  HWND about = helix.WaitForDialog(L"About helix");
-  ASSERT_NE(about, nullptr);
+  HWND about = nullptr;
+  ASSERT_TRUE(helix.ChooseFromMenu(
+      'H', 'A', [&] { return (about = helix.FindDialog(L"About helix")) != nullptr; }, "Help, About"));
   EXPECT_EQ(GetWindow(about, GW_OWNER), helix.main());
   EXPECT_FALSE(IsWindowEnabled(helix.main())) << "modal: the main window waits";
 
@@ -493,11 +523,11 @@ TEST_P(AboutBox, IsModalOverTheMainWindowAndShowsTheProgramsNameAndNotice) {
 
   if (GetParam().keys.empty()) {
     PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(helix.DialogGone(about));
   } else {
-    ASSERT_TRUE(test_support::FocusWindow(about));
-    PressKeys(GetParam().keys);
+    EXPECT_TRUE(test_support::PressKeysAndWait(about, GetParam().keys, [&] { return Helix::Gone(about); },
+                                               GetParam().label));
   }
-  EXPECT_TRUE(helix.DialogGone(about));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(helix.main()) != FALSE; }));
   EXPECT_EQ(helix.Caption(), kUntitled);
 }
@@ -505,6 +535,6 @@ TEST_P(AboutBox, IsModalOverTheMainWindowAndShowsTheProgramsNameAndNotice) {
 INSTANTIATE_TEST_SUITE_P(EndedBy, AboutBox,
                          testing::Values(AboutCase{"Escape", {VK_ESCAPE}}, AboutCase{"Enter", {VK_RETURN}},
                                          AboutCase{"CloseBox", {}}),
-                         [](const testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.name); });
+                         test_support::CaseName<AboutCase>);
 
 }  // namespace

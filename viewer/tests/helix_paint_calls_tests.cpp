@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "case_name.h"
 #include "tube_reference.h"
 #include "view_under_test.h"
 
@@ -14,6 +15,7 @@ namespace {
 using gl_recorder::Call;
 using view_test::Count;
 using view_test::Find;
+using test_support::PrintTo;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -294,6 +296,7 @@ TEST(HelixViewPaint, DrawsTheTubeAsSixteenStripsOfTwentyFourVerticesRedAndBlue) 
 }
 
 struct ModelCase {
+  const char* label;
   UINT command;
   GLenum primitive;
 };
@@ -316,11 +319,13 @@ TEST_P(HelixModelCommand, RepaintsTheTubeWithItsPrimitiveBeforeItReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeModels, HelixModelCommand,
-                         testing::Values(ModelCase{ID_MODEL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP},
-                                         ModelCase{ID_MODEL_LINE_STRIP, GL_LINE_STRIP},
-                                         ModelCase{ID_MODEL_POINTS, GL_POINTS}));
+                         testing::Values(ModelCase{"TriangleStrip", ID_MODEL_TRIANGLE_STRIP, GL_TRIANGLE_STRIP},
+                                         ModelCase{"LineStrip", ID_MODEL_LINE_STRIP, GL_LINE_STRIP},
+                                         ModelCase{"Points", ID_MODEL_POINTS, GL_POINTS}),
+                         test_support::CaseName<ModelCase>);
 
 struct TwistCase {
+  const char* label;
   UINT command;
   double degrees;
 };
@@ -353,8 +358,9 @@ TEST_P(HelixRotationCommand, TurnsTheTopRingAgainstTheBottomRingByItsAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Twists, HelixRotationCommand,
-                         testing::Values(TwistCase{ID_ROTATION_90, 90}, TwistCase{ID_ROTATION_0, 0},
-                                         TwistCase{ID_ROTATION_MINUS30, -30}));
+                         testing::Values(TwistCase{"Plus90", ID_ROTATION_90, 90}, TwistCase{"Zero", ID_ROTATION_0, 0},
+                                         TwistCase{"Minus30", ID_ROTATION_MINUS30, -30}),
+                         test_support::CaseName<TwistCase>);
 
 // Bit for bit: a twist or a product evaluated in single precision, or a normal formed in it, changes the
 // last bits of some vertices, which no tolerance on angles or lengths can see.
@@ -387,8 +393,10 @@ TEST_P(HelixTubeNumbers, AreTheDoublePrecisionFormulasStoredAsFloats) {
 
 INSTANTIATE_TEST_SUITE_P(
     SevenTwists, HelixTubeNumbers,
-    testing::Values(TwistCase{ID_ROTATION_90, 90}, TwistCase{ID_ROTATION_45, 45}, TwistCase{ID_ROTATION_15, 15},
-                    TwistCase{ID_ROTATION_0, 0}, TwistCase{ID_ROTATION_MINUS5, -5},
-                    TwistCase{ID_ROTATION_MINUS15, -15}, TwistCase{ID_ROTATION_MINUS30, -30}));
+    testing::Values(TwistCase{"Plus90", ID_ROTATION_90, 90}, TwistCase{"Plus45", ID_ROTATION_45, 45},
+                    TwistCase{"Plus15", ID_ROTATION_15, 15}, TwistCase{"Zero", ID_ROTATION_0, 0},
+                    TwistCase{"Minus5", ID_ROTATION_MINUS5, -5}, TwistCase{"Minus15", ID_ROTATION_MINUS15, -15},
+                    TwistCase{"Minus30", ID_ROTATION_MINUS30, -30}),
+    test_support::CaseName<TwistCase>);
 
 }  // namespace

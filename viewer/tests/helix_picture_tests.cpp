@@ -9,10 +9,14 @@
 #include <memory>
 #include <optional>
 
+#include "case_name.h"
 #include "child_process.h"
+#include "scope_guard.h"
 #include "view_under_test.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 using gl_capture::Picture;
 using gl_capture::Primitive;
@@ -153,6 +157,7 @@ std::vector<Primitive> RulerLines(const std::vector<Primitive>& primitives) {
 }
 
 struct ShapeCase {
+  const char* label;
   int width, height;
   bool low_y_ticks_inside;    // the y ruler's ticks below about -2
   bool outer_z_ticks_inside;  // the z ruler's outer ticks and ends
@@ -210,11 +215,10 @@ TEST_P(HelixFeedback, ClipsTheRulersAtTheNearPlaneAndTheWindowsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, HelixFeedback,
-                         testing::Values(ShapeCase{800, 400, false, true}, ShapeCase{400, 800, true, false},
-                                         ShapeCase{600, 600, false, false}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         testing::Values(ShapeCase{"800x400", 800, 400, false, true},
+                                         ShapeCase{"400x800", 400, 800, true, false},
+                                         ShapeCase{"600x600", 600, 600, false, false}),
+                         test_support::CaseName<ShapeCase>);
 
 // ---- The projection and the viewport OpenGL holds ----
 
@@ -225,6 +229,7 @@ Matrix ProjectionMatrix() {
 }
 
 struct ProjectionCase {
+  const char* label;
   int width, height;
   Bounds bounds;
 };
@@ -241,12 +246,10 @@ TEST_P(HelixProjection, LoadsTheFrustumForTheClientArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, HelixProjection,
-                         testing::Values(ProjectionCase{800, 400, {-5.0, 5.0, -2.5, 2.5}},
-                                         ProjectionCase{400, 800, {-2.5, 2.5, -5.0, 5.0}},
-                                         ProjectionCase{600, 600, {-2.5, 2.5, -2.5, 2.5}}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         testing::Values(ProjectionCase{"800x400", 800, 400, {-5.0, 5.0, -2.5, 2.5}},
+                                         ProjectionCase{"400x800", 400, 800, {-2.5, 2.5, -5.0, 5.0}},
+                                         ProjectionCase{"600x600", 600, 600, {-2.5, 2.5, -2.5, 2.5}}),
+                         test_support::CaseName<ProjectionCase>);
 
 TEST(HelixViewport, FollowsAShrinkingResizeWithAFullRepaint) {
   HelixFrame helix;
@@ -270,20 +273,22 @@ TEST(HelixProjectionMend, KeepsThePreviousProjectionWhileTheClientAreaIsEmpty) {
   ASSERT_NE(helix.m_pView, nullptr);
   ASSERT_TRUE(SizeView(helix, 800, 400));
   int assertions = 0;
-  const auto previous = framework::SetAssertionHandler([&](const char*, int) { return ++assertions, true; });
-  const Matrix before = ProjectionMatrix();
-  gl_recorder::Clear();
-  for (const SIZE empty : {SIZE{0, 300}, SIZE{300, 0}, SIZE{0, 0}}) {
-    SetWindowPos(view_test::View(helix), nullptr, 0, 0, empty.cx, empty.cy, SWP_NOZORDER | SWP_NOMOVE);
-    EXPECT_EQ(helix.m_pView->m_cxClient, empty.cx);
-    EXPECT_EQ(helix.m_pView->m_cyClient, empty.cy);
-    view_test::Paint(helix);
-    const Matrix now = ProjectionMatrix();
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(now[i], before[i]) << "element " << i;
+  {  // the assertion handler counts only while the client area is empty
+    const auto previous = framework::SetAssertionHandler([&](const char*, int) { return ++assertions, true; });
+    const test_support::ScopeExit put_back([&] { framework::SetAssertionHandler(previous); });
+    const Matrix before = ProjectionMatrix();
+    gl_recorder::Clear();
+    for (const SIZE empty : {SIZE{0, 300}, SIZE{300, 0}, SIZE{0, 0}}) {
+      SetWindowPos(view_test::View(helix), nullptr, 0, 0, empty.cx, empty.cy, SWP_NOZORDER | SWP_NOMOVE);
+      EXPECT_EQ(helix.m_pView->m_cxClient, empty.cx);
+      EXPECT_EQ(helix.m_pView->m_cyClient, empty.cy);
+      view_test::Paint(helix);
+      const Matrix now = ProjectionMatrix();
+      for (int i = 0; i < 16; ++i) EXPECT_EQ(now[i], before[i]) << "element " << i;
+    }
+    EXPECT_EQ(view_test::Count(gl_recorder::Calls(), "glFrustum"), 0u);
+    EXPECT_EQ(assertions, 0);
   }
-  EXPECT_EQ(view_test::Count(gl_recorder::Calls(), "glFrustum"), 0u);
-  EXPECT_EQ(assertions, 0);
-  framework::SetAssertionHandler(previous);
   SetWindowPos(view_test::View(helix), nullptr, 0, 0, 400, 800, SWP_NOZORDER | SWP_NOMOVE);
   const Matrix expected = Frustum({-2.5, 2.5, -5.0, 5.0}, 4.0, 25.0);
   const Matrix after = ProjectionMatrix();
@@ -468,6 +473,7 @@ TEST_P(HelixFailedSetUp, ReportsTheAssertionAndDrawsNothingAfterwards) {
     reports.emplace_back(file);
     return true;
   });
+  const test_support::ScopeExit put_back([&] { framework::SetAssertionHandler(previous); });
   gl_recorder::Clear();
   gl_recorder::FailNext(GetParam());
   {
@@ -487,7 +493,6 @@ TEST_P(HelixFailedSetUp, ReportsTheAssertionAndDrawsNothingAfterwards) {
     EXPECT_EQ(helix.m_pView->m_fRotation, 90.0f);
   }
   EXPECT_EQ(wglGetCurrentContext(), nullptr);
-  framework::SetAssertionHandler(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(SetUpSteps, HelixFailedSetUp, testing::Values("wglCreateContext", "wglMakeCurrent"));

@@ -2,9 +2,12 @@
 // commands the view handles.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "helix_frame.h"
 
 namespace {
+
+using test_support::PrintTo;
 
 TEST(HelixFrame, ShowsUntitledHelixWithTheMenuAndTheViewInside) {
   HelixFrame helix;
@@ -50,6 +53,7 @@ TEST(HelixView, ErasesNoBackground) {
 }
 
 struct CommandCase {
+  const char* label;
   UINT command;
   int model;
   float rotation;
@@ -72,16 +76,17 @@ TEST_P(HelixCommand, ReachesTheViewFromTheFrameAndSetsItsValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelAndRotation, HelixCommand,
-                         testing::Values(CommandCase{ID_MODEL_TRIANGLE_STRIP, 0, 0.0f},
-                                         CommandCase{ID_MODEL_LINE_STRIP, 1, 0.0f},
-                                         CommandCase{ID_MODEL_POINTS, 2, 0.0f},
-                                         CommandCase{ID_ROTATION_90, 0, 90.0f},
-                                         CommandCase{ID_ROTATION_45, 0, 45.0f},
-                                         CommandCase{ID_ROTATION_15, 0, 15.0f},
-                                         CommandCase{ID_ROTATION_0, 0, 0.0f},
-                                         CommandCase{ID_ROTATION_MINUS5, 0, -5.0f},
-                                         CommandCase{ID_ROTATION_MINUS15, 0, -15.0f},
-                                         CommandCase{ID_ROTATION_MINUS30, 0, -30.0f}));
+                         testing::Values(CommandCase{"TriangleStrip", ID_MODEL_TRIANGLE_STRIP, 0, 0.0f},
+                                         CommandCase{"LineStrip", ID_MODEL_LINE_STRIP, 1, 0.0f},
+                                         CommandCase{"Points", ID_MODEL_POINTS, 2, 0.0f},
+                                         CommandCase{"Rotation90", ID_ROTATION_90, 0, 90.0f},
+                                         CommandCase{"Rotation45", ID_ROTATION_45, 0, 45.0f},
+                                         CommandCase{"Rotation15", ID_ROTATION_15, 0, 15.0f},
+                                         CommandCase{"Rotation0", ID_ROTATION_0, 0, 0.0f},
+                                         CommandCase{"RotationMinus5", ID_ROTATION_MINUS5, 0, -5.0f},
+                                         CommandCase{"RotationMinus15", ID_ROTATION_MINUS15, 0, -15.0f},
+                                         CommandCase{"RotationMinus30", ID_ROTATION_MINUS30, 0, -30.0f}),
+                         test_support::CaseName<CommandCase>);
 
 TEST(HelixView, TheUnusedNumbersBetweenTheRotationsAreNotCommands) {
   HelixFrame helix;

@@ -1,0 +1,11 @@
+// The display's resolution as programs see it, and the one the test run sets: runs at a second
+// resolution say so in EXPECTED_DISPLAY_DPI; otherwise the display is at the usual 96.
+#pragma once
+
+namespace test_support {
+
+// Dots per inch along LOGPIXELSX or LOGPIXELSY.
+int DisplayDpi(int axis);
+int ExpectedDisplayDpi();
+
+}  // namespace test_support
