@@ -152,7 +152,9 @@ void Form::RunModalLoop() {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == -1) break;
     if (!got) {
-      // Quitting ends the modal showing; the quit goes on to the caller's own loop.
+      // Quitting ends the modal showing as the close box would, so no earlier answer is taken for this
+      // showing's; the quit goes on to the caller's own loop.
+      OnClose();
       Hide();
       PostQuitMessage(static_cast<int>(message.wParam));
       break;

@@ -269,6 +269,34 @@ TEST_F(DialogBehaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCance
   EXPECT_TRUE(dialog_->Loaded());
 }
 
+TEST_F(DialogBehaviour, AQuitDuringAShowingEndsItAsCancelSoTheEarlierAcceptIsNotReportedAgain) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(2);
+    Press(dialog_->Accept.hwnd());
+    EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+  });
+  ASSERT_EQ(dialog_->Result(), VARIANT_TRUE);
+  bool quit_passed_on = false;
+  test_support::DriveWhile(
+      gui_,
+      [&] {
+        EXPECT_EQ(dialog_->ShowModal(), S_OK);
+        MSG message;
+        quit_passed_on = PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+      },
+      [&] {
+        ASSERT_TRUE(test_support::WaitUntil([&] { return IsWindowVisible(dialog_->hwnd()) != FALSE; }));
+        PostThreadMessageW(gui_.thread_id(), WM_QUIT, 0, 0);
+        EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+      },
+      [&] { dialog_->Hide(); });
+  EXPECT_TRUE(quit_passed_on);
+  EXPECT_EQ(dialog_->Result(), VARIANT_FALSE);
+  EXPECT_EQ(dialog_->Result_Name().view(), NameOf(2));
+  EXPECT_EQ(dialog_->Result_Num().view(), NumberOf(2));
+}
+
 TEST_F(DialogBehaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTakesItsFirstEntryInSlotZero) {
   WriteDirectory("");
   ShowWhile([&] {
