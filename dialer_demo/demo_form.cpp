@@ -6,6 +6,7 @@
 #include "ansi_text.h"
 #include "bstr.h"
 #include "com_ptr.h"
+#include "resource.h"
 #include "roster_interface.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::wstring ErrorObjectDescription() {
 }  // namespace
 
 Form1::Form1()
-    : Form({L"Form1", {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true, L"demo"}),
+    : Form({L"Form1", {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true, L"demo", IDI_DEMO}),
       Go(L"Place Call", {3240, 3600, 1215, 495}) {
   AddControls({&Go});
   Go.OnClick([this] { Go_Click(); });

@@ -37,6 +37,17 @@ void ReleaseFormClass() {
   if (--g_form_windows == 0) UnregisterClassW(kWindowClass, ThisModule());
 }
 
+// Shared icons stay with the module's resources, so the window holds them without owning them.
+void ShowIcon(HWND window, WORD icon) {
+  const auto load = [&](int width_metric, int height_metric) {
+    return reinterpret_cast<LPARAM>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                                               GetSystemMetrics(width_metric), GetSystemMetrics(height_metric),
+                                               LR_SHARED));
+  };
+  SendMessageW(window, WM_SETICON, ICON_BIG, load(SM_CXICON, SM_CYICON));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, load(SM_CXSMICON, SM_CYSMICON));
+}
+
 HFONT CreateMessageFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -107,6 +118,7 @@ HRESULT Form::CreateWindowAndControls() {
                                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                                 hidden_owner_.get(), nullptr, ThisModule(), this);
   if (!window) return LastErrorOr(E_FAIL);
+  if (settings_.icon) ShowIcon(window, settings_.icon);
   font_.Reset(CreateMessageFont());
   for (size_t index = 0; index < controls_.size(); ++index) {
     if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get(), resolution))

@@ -28,6 +28,8 @@ struct FormSettings {
   bool show_in_taskbar = true;
   // The title of the form's message boxes.
   std::wstring application_title;
+  // The icon group of the form's module shown in its title bar and task-bar button; 0 for none.
+  WORD icon = 0;
 };
 
 class Form {

@@ -3,7 +3,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "demo_run.h"
+#include "gdi_object.h"
+#include "loaded_library.h"
+#include "memory_dc.h"
+#include "screen_dc.h"
 #include "gui_driver.h"
 #include "wait.h"
 
@@ -20,6 +28,64 @@ int DotsPerInch(int axis) {
 }
 int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
 int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
+
+// `width` × `height` pixels, as 0x00RRGGBB row by row, that `draw` leaves in a fresh 32-bit picture.
+std::vector<std::uint32_t> Drawn(int width, int height, const std::function<bool(HDC)>& draw) {
+  const ScreenDc screen;
+  MemoryDc dc(screen.get());
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  GdiObject<HBITMAP> picture(CreateDIBSection(dc.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!picture) return {};
+  const HGDIOBJ previous = SelectObject(dc.get(), picture.get());
+  const bool drawn = draw(dc.get());
+  GdiFlush();
+  SelectObject(dc.get(), previous);
+  if (!drawn) return {};
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first, first + width * height);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+// The icon drawn at `size` pixels square on a background of `colour`.
+std::vector<std::uint32_t> IconOn(HICON icon, int size, int colour) {
+  return Drawn(size, size, [&](HDC dc) {
+    const RECT all{0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(colour)));
+    return DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL) != FALSE;
+  });
+}
+
+// Whether the screen shows `icon`'s opaque pixels anywhere in the left end of `window`'s title bar.
+bool TitleBarShows(HWND window, HICON icon, int size) {
+  const std::vector<std::uint32_t> on_white = IconOn(icon, size, WHITE_BRUSH);
+  const std::vector<std::uint32_t> on_black = IconOn(icon, size, BLACK_BRUSH);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  const int width = 4 * size;
+  const int height = 3 * size;
+  const std::vector<std::uint32_t> screen = Drawn(width, height, [&](HDC dc) {
+    const ScreenDc source;
+    return BitBlt(dc, 0, 0, width, height, source.get(), frame.left, frame.top, SRCCOPY) != FALSE;
+  });
+  if (on_white.empty() || on_black.empty() || screen.empty()) return false;
+  for (int top = 0; top + size <= height; ++top) {
+    for (int left = 0; left + size <= width; ++left) {
+      bool same = true;
+      for (int y = 0; y < size && same; ++y) {
+        for (int x = 0; x < size && same; ++x) {
+          const size_t at = static_cast<size_t>(y * size + x);
+          const bool opaque = on_white[at] == on_black[at];
+          same = !opaque || screen[static_cast<size_t>((top + y) * width + left + x)] == on_white[at];
+        }
+      }
+      if (same) return true;
+    }
+  }
+  return false;
+}
 
 TEST(DemoProgram, TheWindowSitsAtItsTwipsWithTheButtonFocusedAndClosingEndsTheProgram) {
   DemoRun run;
@@ -57,6 +123,20 @@ TEST(DemoProgram, TheWindowSitsAtItsTwipsWithTheButtonFocusedAndClosingEndsThePr
     return thread.hwndFocus == run.go();
   })) << "Place Call holds the focus when the window opens";
 
+  EXPECT_TRUE(run.Close());
+}
+
+TEST(DemoProgram, TheTitleBarShowsTheProgramsOwnIcon) {
+  DemoRun run;
+  ASSERT_NE(run.form(), nullptr) << "no Form1";
+  const LoadedLibrary program(Environment(L"DEMO_EXE").c_str(), LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_TRUE(program);
+  const int size = GetSystemMetrics(SM_CXSMICON);
+  const auto own = static_cast<HICON>(LoadImageW(program.get(), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return TitleBarShows(run.form(), own, size); }))
+      << "the title bar does not show icon group 1 of demo.exe";
+  DestroyIcon(own);
   EXPECT_TRUE(run.Close());
 }
 
