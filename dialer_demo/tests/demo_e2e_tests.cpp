@@ -11,12 +11,14 @@
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "process_windows.h"
+#include "telephone_book_window.h"
 #include "wait.h"
 
 namespace demo_test {
 namespace {
 
 using namespace std::chrono_literals;
+using roster_test::DialogWindow;
 using test_support::WaitUntil;
 
 std::string Narrow(const std::wstring& text) {
@@ -53,9 +55,9 @@ class DemoEndToEnd : public testing::Test {
   }
 
   // Waits for the dialog of a click and reads it.
-  DirectoryDialog Dialog(const DemoRun& run) {
-    const DirectoryDialog dialog = DirectoryDialog::Of(run.WaitForDialog());
-    EXPECT_NE(dialog.window, nullptr) << "no Telephone Book dialog";
+  DialogWindow Dialog(const DemoRun& run) {
+    const DialogWindow dialog = DialogWindow::Await(run.process_id());
+    EXPECT_TRUE(dialog) << "no Telephone Book dialog";
     return dialog;
   }
 
@@ -74,8 +76,8 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
   UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
-  const DirectoryDialog dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
+  const DialogWindow dialog = Dialog(run);
+  ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog.Name(), kZoeWide);
   EXPECT_FALSE(IsWindowEnabled(run.form())) << "the demo's window is disabled while the dialog is shown";
   ASSERT_TRUE(dialog.AcceptAndWait());
@@ -98,18 +100,17 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
   UseDirectory(Line("Ann", "555-0100") + Line("Bo", "555-0101"));
   DemoRun run;
   // The first click by the keyboard: the button holds the focus.
-  HWND shown = nullptr;
+  DialogWindow dialog;
   ASSERT_TRUE(test_support::PressKeysAndWait(run.form(), {VK_SPACE}, [&] {
-    return (shown = test_support::FindProcessWindow(run.process_id(), L"Telephone Book")) != nullptr;
+    return static_cast<bool>(dialog = DialogWindow::Find(run.process_id()));
   }, "Space on Place Call"));
-  DirectoryDialog dialog = DirectoryDialog::Of(shown);
   // The name box holds the focus; typing in it starts a new entry.
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.window, dialog.name, kZoeWide));
+  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), kZoeWide));
   ASSERT_TRUE(test_support::PressKeysAndWait(
-      dialog.window, {VK_TAB}, [&] { return test_support::HasFocus(dialog.number); }, "Tab to the number"));
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.window, dialog.number, L"555-0199"));
-  PostMessageW(dialog.add, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add); })) << "the entry was not added";
+      dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
+  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), L"555-0199"));
+  PostMessageW(dialog.add(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add()); })) << "the entry was not added";
   ASSERT_TRUE(dialog.CancelAndWait());
   ASSERT_TRUE(run.Settled());
   EXPECT_TRUE(run.Record().calls.empty());
@@ -118,12 +119,12 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
 
   run.PressGo();
   dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
+  ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog.Name(), kZoeWide) << "the second dialog opens at the entry the first left on view";
   EXPECT_EQ(dialog.Number(), L"555-0199");
-  dialog.Step(-1);
+  ASSERT_TRUE(dialog.Step(-1));
   EXPECT_EQ(dialog.Name(), L"Bo") << "the entries before it are still there";
-  dialog.Step(1);
+  ASSERT_TRUE(dialog.Step(1));
   ASSERT_TRUE(dialog.AcceptAndWait());
   ASSERT_TRUE(WaitForCalls(run, 1));
   EXPECT_EQ(run.Record().calls, (std::vector<DialPhoneCall>{{1, kZoe, "555-0199"}}));
@@ -137,10 +138,10 @@ TEST_F(DemoEndToEnd, EmptyNamesAndNumbersReachDialPhoneAndAreAccepted) {
   for (int slot = 0; slot < 3; ++slot) {
     SCOPED_TRACE(testing::Message() << "entry " << slot);
     run.PressGo();
-    const DirectoryDialog dialog = Dialog(run);
-    ASSERT_NE(dialog.window, nullptr);
+    const DialogWindow dialog = Dialog(run);
+    ASSERT_TRUE(dialog);
     // Each dialog opens where the last one was accepted.
-    dialog.Step(slot == 0 ? 0 : 1);
+    ASSERT_TRUE(dialog.Step(slot == 0 ? 0 : 1));
     ASSERT_TRUE(dialog.AcceptAndWait());
     ASSERT_TRUE(WaitForCalls(run, static_cast<size_t>(slot) + 1));
   }
@@ -154,15 +155,15 @@ TEST_F(DemoEndToEnd, AClickQueuedWhileTheDialogIsShownDoesNothing) {
   UseDirectory(Line("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
-  const DirectoryDialog dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
+  const DialogWindow dialog = Dialog(run);
+  ASSERT_TRUE(dialog);
   EXPECT_FALSE(IsWindowEnabled(run.form()));
   // Both go through the demo's queue in this order: the second Place Call before the Accept.
   PostMessageW(run.go(), BM_CLICK, 0, 0);
   ASSERT_TRUE(dialog.AcceptAndWait());
   ASSERT_TRUE(WaitForCalls(run, 1));
   ASSERT_TRUE(run.Settled());
-  EXPECT_FALSE(IsWindowVisible(dialog.window)) << "no second lookup was started";
+  EXPECT_FALSE(dialog.Visible()) << "no second lookup was started";
   EXPECT_FALSE(run.HasFailureMessage());
   EXPECT_EQ(run.Record().calls.size(), 1u);
   EXPECT_TRUE(run.Close());
@@ -184,8 +185,8 @@ std::wstring AnswerFailure(const DemoRun& run) {
 // Places one call through the dialog and checks that it reached the recording ringer as call `count`.
 void PlaceCallThatWorks(const DemoRun& run, size_t count) {
   run.PressGo();
-  const DirectoryDialog dialog = DirectoryDialog::Of(run.WaitForDialog());
-  ASSERT_NE(dialog.window, nullptr);
+  const DialogWindow dialog = DialogWindow::Await(run.process_id());
+  ASSERT_TRUE(dialog);
   ASSERT_TRUE(dialog.AcceptAndWait());
   ASSERT_TRUE(WaitUntil([&] { return run.Record().calls.size() == count; })) << "the later click did not dial";
 }
@@ -239,8 +240,8 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     ASSERT_TRUE(CopyInto(Environment(L"RECORDING_RINGER"), current.path() + L"ringer.dll"));
     DemoRun run(row.beside, current.path());
     run.PressGo();
-    const DirectoryDialog dialog = Dialog(run);
-    ASSERT_NE(dialog.window, nullptr);
+    const DialogWindow dialog = Dialog(run);
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog.AcceptAndWait());
     const std::wstring text = AnswerFailure(run);
     EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Narrow(text);

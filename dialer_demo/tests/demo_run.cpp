@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "gui_driver.h"
 #include "process_windows.h"
 #include "wait.h"
 
@@ -144,13 +143,6 @@ DemoRun::~DemoRun() {
 
 void DemoRun::PressGo() const { PostMessageW(go_, BM_CLICK, 0, 0); }
 
-HWND DemoRun::WaitForDialog() const {
-  HWND dialog = nullptr;
-  test_support::WaitUntil(
-      [&] { return (dialog = test_support::FindProcessWindow(process_.id(), L"Telephone Book")) != nullptr; });
-  return dialog;
-}
-
 bool DemoRun::Settled() const {
   DWORD_PTR ignored = 0;
   return SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
@@ -191,58 +183,6 @@ bool DemoRun::RingerLoaded(std::wstring* path) const {
 bool DemoRun::Close() {
   PostMessageW(form_, WM_CLOSE, 0, 0);
   return process_.WaitForExit(10s) && process_.ExitCode() == 0;
-}
-
-DirectoryDialog DirectoryDialog::Of(HWND window) {
-  DirectoryDialog dialog;
-  dialog.window = window;
-  if (!window) return dialog;
-  HWND first = FindWindowExW(window, nullptr, L"Edit", nullptr);
-  HWND second = first ? FindWindowExW(window, first, L"Edit", nullptr) : nullptr;
-  RECT first_place{}, second_place{};
-  GetWindowRect(first, &first_place);
-  GetWindowRect(second, &second_place);
-  // The name box is the upper one.
-  const bool in_order = first_place.top < second_place.top;
-  dialog.name = in_order ? first : second;
-  dialog.number = in_order ? second : first;
-  dialog.accept = ButtonOf(window, L"Accept");
-  dialog.add = ButtonOf(window, L"Add");
-  dialog.cancel = ButtonOf(window, L"Cancel");
-  dialog.bar = FindWindowExW(window, nullptr, L"ScrollBar", nullptr);
-  return dialog;
-}
-
-namespace {
-// GetWindowText does not ask a control of another process for its text; WM_GETTEXT does.
-std::wstring ControlText(HWND control) {
-  wchar_t text[512] = L"";
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &copied))
-    return L"<no answer>";
-  return std::wstring(text, copied);
-}
-}  // namespace
-
-std::wstring DirectoryDialog::Name() const { return ControlText(name); }
-std::wstring DirectoryDialog::Number() const { return ControlText(number); }
-
-namespace {
-bool PressAndWaitHidden(HWND dialog, HWND button) {
-  PostMessageW(button, BM_CLICK, 0, 0);
-  return test_support::WaitUntil([&] { return !IsWindowVisible(dialog); });
-}
-}  // namespace
-
-bool DirectoryDialog::AcceptAndWait() const { return PressAndWaitHidden(window, accept); }
-bool DirectoryDialog::CancelAndWait() const { return PressAndWaitHidden(window, cancel); }
-
-void DirectoryDialog::Step(int lines) const {
-  DWORD_PTR ignored = 0;
-  for (int step = 0; step < (lines < 0 ? -lines : lines); ++step) {
-    SendMessageTimeoutW(window, WM_VSCROLL, lines < 0 ? SB_LINEUP : SB_LINEDOWN, reinterpret_cast<LPARAM>(bar),
-                        SMTO_NORMAL, 10000, &ignored);
-  }
 }
 
 }  // namespace demo_test

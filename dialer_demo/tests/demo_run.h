@@ -71,8 +71,6 @@ class DemoRun {
 
   // Presses Place Call with BM_CLICK.
   void PressGo() const;
-  // The Telephone Book dialog once it is on view, or null.
-  HWND WaitForDialog() const;
   // Waits until the demo's thread has handled what it had queued, outside any modal loop but its own.
   bool Settled() const;
   // The demo's failure message, owned by Form1, once shown; or null.
@@ -89,26 +87,6 @@ class DemoRun {
   test_support::ChildProcess process_;
   HWND form_ = nullptr;
   HWND go_ = nullptr;
-};
-
-// The Telephone Book dialog of a demo run, seen from outside.
-struct DirectoryDialog {
-  HWND window = nullptr;
-  HWND name = nullptr;
-  HWND number = nullptr;
-  HWND accept = nullptr;
-  HWND add = nullptr;
-  HWND cancel = nullptr;
-  HWND bar = nullptr;
-
-  static DirectoryDialog Of(HWND window);
-  std::wstring Name() const;
-  std::wstring Number() const;
-  // Presses a button with BM_CLICK and waits for the dialog to be hidden.
-  bool AcceptAndWait() const;
-  bool CancelAndWait() const;
-  // Shows the next or the previous entry, as a click on the bar's arrow would.
-  void Step(int lines) const;
 };
 
 }  // namespace demo_test

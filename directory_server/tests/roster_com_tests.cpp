@@ -23,6 +23,7 @@
 #include "loaded_library.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
+#include "telephone_book_window.h"
 #include "variant.h"
 #include "wait.h"
 

@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "directory_test_files.h"
 #include "roster_test_support.h"
+#include "telephone_book_window.h"
 
 namespace {
 
