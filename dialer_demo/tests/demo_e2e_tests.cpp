@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_run.h"
+#include "directory_setting_owner.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "process_windows.h"
@@ -18,6 +19,7 @@ namespace demo_test {
 namespace {
 
 using namespace std::chrono_literals;
+using directory_test::DirectorySetting;
 using roster_test::DialogWindow;
 using test_support::WaitUntil;
 

@@ -15,8 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
@@ -76,27 +74,6 @@ bool RegisterRoster(bool registered) {
                                Quoted(Environment(L"ROSTER_DLL"));
   test_support::ChildProcess regsvr32(command);
   return regsvr32.started() && regsvr32.WaitForExit(30s) && regsvr32.ExitCode() == 0;
-}
-
-DirectorySetting::DirectorySetting(const std::wstring& path) {
-  wchar_t value[MAX_PATH * 2];
-  DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, L"File", RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS)
-    saved_ = value;
-  PointAt(path);
-}
-
-DirectorySetting::~DirectorySetting() {
-  if (saved_) {
-    PointAt(*saved_);
-  } else {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File");
-  }
-}
-
-void DirectorySetting::PointAt(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File", REG_SZ, path.c_str(),
-                  static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
 namespace {

@@ -4,9 +4,7 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "child_process.h"
 #include "ringer_record.h"
@@ -36,19 +34,6 @@ bool RegisterRoster(bool registered);
 
 // What to put beside demo.exe under the name ringer.dll.
 enum class Beside { kRecordingRinger, kRingerWithoutDialPhone, kNothing };
-
-// The directory setting pointed at a file of the test's own for as long as the owner lives.
-class DirectorySetting {
- public:
-  explicit DirectorySetting(const std::wstring& path);
-  ~DirectorySetting();
-  DirectorySetting(const DirectorySetting&) = delete;
-  DirectorySetting& operator=(const DirectorySetting&) = delete;
-  void PointAt(const std::wstring& path);
-
- private:
-  std::optional<std::wstring> saved_;
-};
 
 class DemoRun {
  public:

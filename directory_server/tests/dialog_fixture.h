@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "directory_dialog.h"
+#include "directory_setting_owner.h"
 #include "gui_driver.h"
 
 namespace dialog_test {
@@ -69,7 +70,7 @@ class DialogTest : public testing::Test {
   test_support::GuiThread gui_;
 
  private:
-  std::optional<std::wstring> saved_setting_;
+  std::optional<directory_test::DirectorySetting> setting_;
 };
 
 }  // namespace dialog_test

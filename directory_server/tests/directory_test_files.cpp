@@ -43,13 +43,6 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
   lists.Entry_Count = static_cast<SHORT>(entries.size());
 }
 
-void SetSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, REG_SZ, path.c_str(),
-                  static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-}
-
-void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue); }
-
 std::wstring TemporaryFolder() {
   wchar_t folder[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, folder);

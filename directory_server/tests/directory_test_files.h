@@ -1,4 +1,4 @@
-// Files, folders and the location setting as the directory file's tests arrange and inspect them.
+// Files and folders as the directory file's tests arrange and inspect them.
 #pragma once
 
 #include <windows.h>
@@ -19,10 +19,6 @@ using Entries = std::vector<std::pair<std::wstring, std::wstring>>;
 Entries Held(const DirectoryLists& lists);
 // Puts `entries` into slots 0 onwards and sets Entry_Count.
 void Fill(DirectoryLists& lists, const Entries& entries);
-
-// Sets or removes HKCU\Software\RosterLib\Database value File.
-void SetSetting(const std::wstring& path);
-void ClearSetting();
 
 // The temporary folder, with a trailing backslash.
 std::wstring TemporaryFolder();

@@ -16,6 +16,7 @@
 #include "case_name.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "excep_info.h"
 #include "gui_driver.h"
@@ -269,7 +270,7 @@ class RosterTest : public testing::Test {
   }
 
   std::wstring path_;
-  std::optional<roster_test::DirectorySetting> setting_;
+  std::optional<directory_test::DirectorySetting> setting_;
   test_support::GuiThread gui_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "case_name.h"
 #include "child_process.h"
+#include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "roster_test_support.h"
 #include "telephone_book_window.h"
@@ -52,7 +53,7 @@ class RosterProcessTest : public testing::Test {
 
   const std::wstring path_ =
       directory_test::TemporaryFolder() + L"roster_process_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
-  roster_test::DirectorySetting setting_{path_};
+  directory_test::DirectorySetting setting_{path_};
   roster_test::Registration registration_;
 };
 

@@ -1,21 +1,10 @@
 #include "roster_test_support.h"
 
 #include "child_process.h"
-#include "directory_test_files.h"
 #include "loaded_library.h"
 
 namespace roster_test {
 namespace {
-
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-
-std::optional<std::wstring> ReadSetting() {
-  wchar_t value[MAX_PATH * 2];
-  DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, L"File", RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
-    return std::nullopt;
-  return std::wstring(value);
-}
 
 std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
@@ -46,18 +35,6 @@ HRESULT CallExport(const char* name) {
   auto* entry = library.Export<HRESULT STDAPICALLTYPE()>(name);
   if (!entry) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
   return entry();
-}
-
-DirectorySetting::DirectorySetting(const std::wstring& path) : saved_(ReadSetting()) {
-  directory_test::SetSetting(path);
-}
-
-DirectorySetting::~DirectorySetting() {
-  if (saved_) {
-    directory_test::SetSetting(*saved_);
-  } else {
-    directory_test::ClearSetting();
-  }
 }
 
 std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }

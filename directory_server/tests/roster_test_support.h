@@ -1,11 +1,10 @@
-// What the roster library's tests share: the identities they expect, the library file, its registration
-// in the test prefix through its own export and the directory setting pointed at a file of the test's own.
+// What the roster library's tests share: the identities they expect, the library file and its
+// registration in the test prefix through its own export.
 #pragma once
 
 #include <windows.h>
 #include <oleauto.h>
 
-#include <optional>
 #include <string>
 
 namespace roster_test {
@@ -42,18 +41,6 @@ class Registration {
 
  private:
   HRESULT registered_;
-};
-
-// Points the directory setting at `path` for the scope's life, then puts the user's setting back.
-class DirectorySetting {
- public:
-  explicit DirectorySetting(const std::wstring& path);
-  ~DirectorySetting();
-  DirectorySetting(const DirectorySetting&) = delete;
-  DirectorySetting& operator=(const DirectorySetting&) = delete;
-
- private:
-  std::optional<std::wstring> saved_;
 };
 
 // `count` lines "Name i","555-(1000 + i)".
