@@ -16,16 +16,6 @@ std::ostream& operator<<(std::ostream& out, const State& state) {
              << state.skip_change << ", count " << state.entry_count << "}";
 }
 
-std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
-std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
-
-std::string NumberedEntries(int count) {
-  std::string bytes;
-  for (int slot = 0; slot < count; ++slot)
-    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
-  return bytes;
-}
-
 void DialogTest::SetUp() {
   path_ = directory_test::TemporaryFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
   setting_.emplace(path_);

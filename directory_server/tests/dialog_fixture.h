@@ -12,6 +12,7 @@
 
 #include "directory_dialog.h"
 #include "directory_setting_owner.h"
+#include "directory_test_files.h"
 #include "gui_driver.h"
 
 namespace dialog_test {
@@ -29,10 +30,9 @@ struct State {
 };
 std::ostream& operator<<(std::ostream& out, const State& state);
 
-// `count` lines "Name i","Num i".
-std::string NumberedEntries(int count);
-std::wstring NameOf(int slot);
-std::wstring NumberOf(int slot);
+using directory_test::NameOf;
+using directory_test::NumberedEntries;
+using directory_test::NumberOf;
 
 class DialogTest : public testing::Test {
  protected:

@@ -19,6 +19,8 @@ bool TakesNewFiles(const std::wstring& folder) {
   return true;
 }
 
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
   DWORD written = 0;
   return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -41,6 +43,16 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
     lists.Entry_Num[slot] = Bstr(entries[slot].second);
   }
   lists.Entry_Count = static_cast<SHORT>(entries.size());
+}
+
+std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
+std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
+
+std::string NumberedEntries(int count) {
+  std::string bytes;
+  for (int slot = 0; slot < count; ++slot)
+    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
+  return bytes;
 }
 
 std::wstring TemporaryFolder() {

@@ -20,6 +20,11 @@ Entries Held(const DirectoryLists& lists);
 // Puts `entries` into slots 0 onwards and sets Entry_Count.
 void Fill(DirectoryLists& lists, const Entries& entries);
 
+// A directory file of `count` lines "Name i","555-(1000 + i)", and the name and number of line i.
+std::string NumberedEntries(int count);
+std::wstring NameOf(int slot);
+std::wstring NumberOf(int slot);
+
 // The temporary folder, with a trailing backslash.
 std::wstring TemporaryFolder();
 // Creates or truncates `path` and writes `bytes` into it.

@@ -30,14 +30,14 @@
 
 namespace {
 
+using directory_test::NameOf;
+using directory_test::NumberedEntries;
+using directory_test::NumberOf;
 using roster_test::DialogView;
 using roster_test::DialogWindow;
 using roster_test::kClassId;
 using roster_test::kGetEntryId;
 using roster_test::kInterfaceId;
-using roster_test::NameOf;
-using roster_test::NumberedEntries;
-using roster_test::NumberOf;
 using roster_test::RosterPath;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);

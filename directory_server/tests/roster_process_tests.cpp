@@ -21,8 +21,8 @@
 namespace {
 
 using roster_test::DialogWindow;
-using roster_test::NameOf;
-using roster_test::NumberOf;
+using directory_test::NameOf;
+using directory_test::NumberOf;
 
 constexpr std::chrono::seconds kExitLimit{60};
 
@@ -32,7 +32,7 @@ class RosterProcessTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(registration_.result(), S_OK);
-    ASSERT_TRUE(directory_test::WriteBytes(path_, roster_test::NumberedEntries(3)));
+    ASSERT_TRUE(directory_test::WriteBytes(path_, directory_test::NumberedEntries(3)));
   }
   void TearDown() override { DeleteFileW(path_.c_str()); }
 

@@ -4,11 +4,6 @@
 #include "loaded_library.h"
 
 namespace roster_test {
-namespace {
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
-}  // namespace
 
 std::wstring Text(const GUID& id) {
   wchar_t text[40] = L"";
@@ -35,16 +30,6 @@ HRESULT CallExport(const char* name) {
   auto* entry = library.Export<HRESULT STDAPICALLTYPE()>(name);
   if (!entry) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
   return entry();
-}
-
-std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
-std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
-
-std::string NumberedEntries(int count) {
-  std::string bytes;
-  for (int slot = 0; slot < count; ++slot)
-    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
-  return bytes;
 }
 
 }  // namespace roster_test

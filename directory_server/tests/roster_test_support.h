@@ -43,9 +43,4 @@ class Registration {
   HRESULT registered_;
 };
 
-// `count` lines "Name i","555-(1000 + i)".
-std::string NumberedEntries(int count);
-std::wstring NameOf(int slot);
-std::wstring NumberOf(int slot);
-
 }  // namespace roster_test
