@@ -9,10 +9,13 @@
 
 #include "demo_run.h"
 #include "directory_setting_owner.h"
+#include "environment.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "process_windows.h"
 #include "telephone_book_window.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace demo_test {
@@ -21,15 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 using directory_test::DirectorySetting;
 using roster_test::DialogWindow;
+using test_support::Environment;
+using test_support::Utf8;
 using test_support::WaitUntil;
-
-std::string Narrow(const std::wstring& text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), bytes, nullptr, nullptr);
-  narrow.pop_back();
-  return narrow;
-}
 
 std::string Line(const std::string& name, const std::string& number) {
   return "\"" + name + "\",\"" + number + "\"\r\n";
@@ -52,7 +49,7 @@ class DemoEndToEnd : public testing::Test {
   // A directory file of the test's own holding `bytes`, with the setting pointing at it.
   void UseDirectory(const std::string& bytes) {
     directory_path_ = files_.path() + L"phone.dat";
-    ASSERT_TRUE(WriteFileBytes(directory_path_, bytes));
+    ASSERT_TRUE(test_support::WriteBytes(directory_path_, bytes));
     setting_.PointAt(directory_path_);
   }
 
@@ -94,7 +91,7 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
   EXPECT_FALSE(run.HasFailureMessage()) << "DialPhone's answer changes nothing";
   std::wstring ringer;
   EXPECT_TRUE(run.RingerLoaded(&ringer));
-  EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Narrow(ringer);
+  EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
   EXPECT_TRUE(run.Close());
 }
 
@@ -199,8 +196,8 @@ TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks
   ASSERT_TRUE(RegisterRoster(false));
   run.PressGo();
   const std::wstring text = AnswerFailure(run);
-  EXPECT_NE(text.find(L"the Roster class cannot be created"), std::wstring::npos) << Narrow(text);
-  EXPECT_NE(text.find(L"Class not registered. (0x80040154)"), std::wstring::npos) << Narrow(text);
+  EXPECT_NE(text.find(L"the Roster class cannot be created"), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"Class not registered. (0x80040154)"), std::wstring::npos) << Utf8(text);
   ASSERT_TRUE(RegisterRoster(true));
   PlaceCallThatWorks(run, 1);
   EXPECT_EQ(run.Record().calls[0].name, "Ann");
@@ -213,9 +210,9 @@ TEST_F(DemoEndToEnd, AMissingDirectoryFileIsToldWithTheComponentsTextAndTheNextC
   DemoRun run;
   run.PressGo();
   const std::wstring text = AnswerFailure(run);
-  EXPECT_EQ(text.rfind(L"The call was not placed. The telephone book failed.\n\n", 0), 0u) << Narrow(text);
-  EXPECT_NE(text.find(missing), std::wstring::npos) << "the component's description names the file: " << Narrow(text);
-  EXPECT_NE(text.find(L"(0x"), std::wstring::npos) << Narrow(text);
+  EXPECT_EQ(text.rfind(L"The call was not placed. The telephone book failed.\n\n", 0), 0u) << Utf8(text);
+  EXPECT_NE(text.find(missing), std::wstring::npos) << "the component's description names the file: " << Utf8(text);
+  EXPECT_NE(text.find(L"(0x"), std::wstring::npos) << Utf8(text);
   ASSERT_TRUE(run.Settled());
   EXPECT_FALSE(run.RingerLoaded());
   setting_.PointAt(directory_path_);
@@ -246,7 +243,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog.AcceptAndWait());
     const std::wstring text = AnswerFailure(run);
-    EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Narrow(text);
+    EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Utf8(text);
     ASSERT_TRUE(run.Settled());
     EXPECT_EQ(run.Record().loads, 0) << "the ringer.dll of the current folder was loaded";
     EXPECT_TRUE(run.Record().calls.empty());
@@ -258,7 +255,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     PlaceCallThatWorks(run, 1);
     std::wstring ringer;
     ASSERT_TRUE(run.RingerLoaded(&ringer));
-    EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Narrow(ringer);
+    EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
     EXPECT_TRUE(run.Close());
   }
 }

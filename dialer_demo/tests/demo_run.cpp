@@ -3,10 +3,11 @@
 #include <tlhelp32.h>
 
 #include <atomic>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "environment.h"
+#include "files.h"
 #include "process_windows.h"
 #include "wait.h"
 
@@ -14,25 +15,7 @@ namespace demo_test {
 namespace {
 
 using namespace std::chrono_literals;
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(folder + name + L"\\");
-      } else {
-        SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW((folder + name).c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
+using test_support::Environment;
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
@@ -47,26 +30,14 @@ TemporaryFolder::TemporaryFolder(const std::wstring& name) {
   GetTempPathW(MAX_PATH, temp);
   path_ = std::wstring(temp) + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
           std::to_wstring(++g_folders) + L"\\";
-  RemoveTree(path_);
+  test_support::RemoveTree(path_);
   CreateDirectoryW(path_.c_str(), nullptr);
 }
 
-TemporaryFolder::~TemporaryFolder() { RemoveTree(path_); }
-
-std::wstring Environment(const wchar_t* name) {
-  wchar_t value[MAX_PATH] = L"";
-  GetEnvironmentVariableW(name, value, MAX_PATH);
-  return value;
-}
+TemporaryFolder::~TemporaryFolder() { test_support::RemoveTree(path_); }
 
 bool CopyInto(const std::wstring& source, const std::wstring& target) {
   return CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  return static_cast<bool>(file);
 }
 
 bool RegisterRoster(bool registered) {

@@ -25,9 +25,7 @@ class TemporaryFolder {
   std::wstring path_;
 };
 
-std::wstring Environment(const wchar_t* name);
 bool CopyInto(const std::wstring& source, const std::wstring& target);
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // Registers roster.dll through regsvr32, or removes its registration; true when regsvr32 succeeded.
 bool RegisterRoster(bool registered);

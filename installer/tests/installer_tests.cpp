@@ -10,6 +10,7 @@
 
 #include "child_process.h"
 #include "com_apartment.h"
+#include "environment.h"
 #include "gui_driver.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
@@ -20,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::Environment;
 using test_support::FindProcessWindow;
 using test_support::WaitUntil;
 

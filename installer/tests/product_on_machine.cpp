@@ -74,12 +74,6 @@ std::chrono::milliseconds Left(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-std::wstring Environment(const wchar_t* name) {
-  wchar_t value[MAX_PATH] = L"";
-  const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-  return length < MAX_PATH ? std::wstring(value, length) : L"";
-}
-
 std::wstring ProgramFilesFolder() { return KnownFolder(CSIDL_PROGRAM_FILES); }
 std::wstring DefaultInstallFolder() { return ProgramFilesFolder() + L"\\" + kProductName; }
 std::wstring StartMenuFolder() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + kProductName; }

@@ -19,7 +19,6 @@ constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersi
 inline const std::vector<std::wstring> kProgramFiles = {L"demo.exe", L"helix.exe", L"ringer.dll", L"roster.dll"};
 constexpr wchar_t kUninstaller[] = L"uninstall.exe";
 
-std::wstring Environment(const wchar_t* name);
 // The 32-bit Program Files folder, and the install folder the setup offers there.
 std::wstring ProgramFilesFolder();
 std::wstring DefaultInstallFolder();
