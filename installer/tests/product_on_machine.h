@@ -29,8 +29,6 @@ bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 // The names in a folder, sorted; empty when there is no such folder.
 std::vector<std::wstring> FolderContents(const std::wstring& folder);
-std::optional<std::string> FileBytes(const std::wstring& path);
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 bool KeyExists(HKEY root, const std::wstring& path);
 std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value = nullptr);
