@@ -29,6 +29,17 @@ UniqueWindow MessageOnlyProbe(const wchar_t* name, WNDPROC procedure) {
   return UniqueWindow(
       CreateWindowW(name, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr));
 }
+
+constexpr UINT kStopServing = WM_APP + 100;
+
+// Stands in for a modal loop: serves the thread's queue until StopServing says stop.
+void ServeUntilStopped() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) && message.message != kStopServing) DispatchMessageW(&message);
+}
+
+// Ends ServeUntilStopped on the calling thread.
+void StopServing() { PostThreadMessageW(GetCurrentThreadId(), kStopServing, 0, 0); }
 }  // namespace
 
 TEST(WaitUntil, GivesUpAfterTheLimit) {
@@ -95,12 +106,7 @@ TEST(GuiThread, RunsWorkAfterWhatWasPostedBeforeAndWhatThatPostedInTurn) {
   std::vector<int> seen_by_work;
   DWORD work_thread = 0;
   test_support::DriveWhile(
-      gui,
-      [&] {
-        // Stands in for a modal loop: serves the thread's queue until the script says stop.
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) && message.message != WM_APP + 100) DispatchMessageW(&message);
-      },
+      gui, ServeUntilStopped,
       [&] {
         PostMessageW(window.get(), WM_APP, 1, 0);
         EXPECT_TRUE(gui.Run([&] {
@@ -108,7 +114,7 @@ TEST(GuiThread, RunsWorkAfterWhatWasPostedBeforeAndWhatThatPostedInTurn) {
           work_thread = GetCurrentThreadId();
         }));
       },
-      [&] { PostThreadMessageW(GetCurrentThreadId(), WM_APP + 100, 0, 0); });
+      StopServing);
   EXPECT_EQ(seen_by_work, std::vector<int>({1, 2}));
   EXPECT_EQ(work_thread, gui.thread_id());
 }
@@ -134,17 +140,13 @@ TEST(PressButton, ReturnsOnceTheClickIsHandledAndReportsAPressThatRaisedNoClick)
   int clicks_when_returned = -1;
   bool label_pressed = true;
   test_support::DriveWhile(
-      gui,
-      [&] {
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) && message.message != WM_APP + 100) DispatchMessageW(&message);
-      },
+      gui, ServeUntilStopped,
       [&] {
         EXPECT_TRUE(test_support::PressButton(gui, button));
         clicks_when_returned = g_clicks;
         label_pressed = test_support::PressButton(gui, label);
       },
-      [&] { PostThreadMessageW(GetCurrentThreadId(), WM_APP + 100, 0, 0); });
+      StopServing);
   EXPECT_EQ(clicks_when_returned, 1) << "the parent had its BN_CLICKED before PressButton returned";
   EXPECT_FALSE(label_pressed);
   EXPECT_EQ(g_clicks, 1);
