@@ -6,11 +6,41 @@
 
 #include "child_process.h"
 #include "gui_driver.h"
+#include "unique_window.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::WaitUntil;
+
+namespace {
+// Registers a window class of the test's own that `procedure` serves; false when the system refuses it.
+bool RegisterProbeClass(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = name;
+  return RegisterClassW(&window_class) != 0;
+}
+
+// A message-only window of a probe class of its own, or none when it could not be made.
+UniqueWindow MessageOnlyProbe(const wchar_t* name, WNDPROC procedure) {
+  if (!RegisterProbeClass(name, procedure)) return UniqueWindow();
+  return UniqueWindow(
+      CreateWindowW(name, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+constexpr UINT kStopServing = WM_APP + 100;
+
+// Stands in for a modal loop: serves the thread's queue until StopServing says stop.
+void ServeUntilStopped() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) && message.message != kStopServing) DispatchMessageW(&message);
+}
+
+// Ends ServeUntilStopped on the calling thread.
+void StopServing() { PostThreadMessageW(GetCurrentThreadId(), kStopServing, 0, 0); }
+}  // namespace
 
 TEST(WaitUntil, GivesUpAfterTheLimit) {
   const auto start = std::chrono::steady_clock::now();
@@ -29,18 +59,11 @@ LRESULT CALLBACK RecordPosted(HWND window, UINT message, WPARAM wparam, LPARAM l
 }  // namespace
 
 TEST(WaitUntil, PumpsMessagesWhileItWaits) {
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = RecordPosted;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = L"WaitUntilProbe";
-  ASSERT_NE(RegisterClassW(&window_class), 0);
-  HWND window = CreateWindowW(L"WaitUntilProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              window_class.hInstance, nullptr);
-  ASSERT_NE(window, nullptr);
-  PostMessageW(window, WM_APP, 0, 0);
+  const UniqueWindow window = MessageOnlyProbe(L"WaitUntilProbe", RecordPosted);
+  ASSERT_TRUE(window);
+  PostMessageW(window.get(), WM_APP, 0, 0);
   // Only the pump inside WaitUntil can deliver the posted message.
   EXPECT_TRUE(WaitUntil([] { return g_posted_arrived; }, 5s));
-  DestroyWindow(window);
 }
 
 TEST(ChildProcess, IsStoppedWhenItsOwnerGoesAway) {
@@ -78,33 +101,22 @@ LRESULT CALLBACK RecordAndRepost(HWND window, UINT message, WPARAM wparam, LPARA
 
 TEST(GuiThread, RunsWorkAfterWhatWasPostedBeforeAndWhatThatPostedInTurn) {
   test_support::GuiThread gui;
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = RecordAndRepost;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = L"GuiThreadProbe";
-  ASSERT_NE(RegisterClassW(&window_class), 0);
-  HWND window = CreateWindowW(L"GuiThreadProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              window_class.hInstance, nullptr);
+  const UniqueWindow window = MessageOnlyProbe(L"GuiThreadProbe", RecordAndRepost);
+  ASSERT_TRUE(window);
   std::vector<int> seen_by_work;
   DWORD work_thread = 0;
   test_support::DriveWhile(
-      gui,
+      gui, ServeUntilStopped,
       [&] {
-        // Stands in for a modal loop: serves the thread's queue until the script says stop.
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) && message.message != WM_APP + 100) DispatchMessageW(&message);
-      },
-      [&] {
-        PostMessageW(window, WM_APP, 1, 0);
+        PostMessageW(window.get(), WM_APP, 1, 0);
         EXPECT_TRUE(gui.Run([&] {
           seen_by_work = g_handled;
           work_thread = GetCurrentThreadId();
         }));
       },
-      [&] { PostThreadMessageW(GetCurrentThreadId(), WM_APP + 100, 0, 0); });
+      StopServing);
   EXPECT_EQ(seen_by_work, std::vector<int>({1, 2}));
   EXPECT_EQ(work_thread, gui.thread_id());
-  DestroyWindow(window);
 }
 
 namespace {
@@ -117,33 +129,25 @@ LRESULT CALLBACK CountClicks(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 TEST(PressButton, ReturnsOnceTheClickIsHandledAndReportsAPressThatRaisedNoClick) {
   test_support::GuiThread gui;
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = CountClicks;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = L"PressButtonProbe";
-  ASSERT_NE(RegisterClassW(&window_class), 0);
-  HWND parent = CreateWindowW(L"PressButtonProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                              window_class.hInstance, nullptr);
-  HWND button = CreateWindowW(L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 80, 30, parent,
-                              nullptr, window_class.hInstance, nullptr);
-  HWND label = CreateWindowW(L"STATIC", L"not a button", WS_CHILD | WS_VISIBLE, 0, 40, 80, 30, parent, nullptr,
-                             window_class.hInstance, nullptr);
+  ASSERT_TRUE(RegisterProbeClass(L"PressButtonProbe", CountClicks));
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const UniqueWindow parent(CreateWindowW(L"PressButtonProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                          nullptr, instance, nullptr));
+  HWND button = CreateWindowW(L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 80, 30, parent.get(),
+                              nullptr, instance, nullptr);
+  HWND label = CreateWindowW(L"STATIC", L"not a button", WS_CHILD | WS_VISIBLE, 0, 40, 80, 30, parent.get(), nullptr,
+                             instance, nullptr);
   int clicks_when_returned = -1;
   bool label_pressed = true;
   test_support::DriveWhile(
-      gui,
-      [&] {
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) && message.message != WM_APP + 100) DispatchMessageW(&message);
-      },
+      gui, ServeUntilStopped,
       [&] {
         EXPECT_TRUE(test_support::PressButton(gui, button));
         clicks_when_returned = g_clicks;
         label_pressed = test_support::PressButton(gui, label);
       },
-      [&] { PostThreadMessageW(GetCurrentThreadId(), WM_APP + 100, 0, 0); });
+      StopServing);
   EXPECT_EQ(clicks_when_returned, 1) << "the parent had its BN_CLICKED before PressButton returned";
   EXPECT_FALSE(label_pressed);
   EXPECT_EQ(g_clicks, 1);
-  DestroyWindow(parent);
 }

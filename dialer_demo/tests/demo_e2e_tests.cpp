@@ -8,24 +8,25 @@
 #include <vector>
 
 #include "demo_run.h"
+#include "directory_setting_owner.h"
+#include "environment.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "process_windows.h"
+#include "telephone_book_window.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace demo_test {
 namespace {
 
 using namespace std::chrono_literals;
+using directory_test::DirectorySetting;
+using roster_test::DialogWindow;
+using test_support::Environment;
+using test_support::Utf8;
 using test_support::WaitUntil;
-
-std::string Narrow(const std::wstring& text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), bytes, nullptr, nullptr);
-  narrow.pop_back();
-  return narrow;
-}
 
 std::string Line(const std::string& name, const std::string& number) {
   return "\"" + name + "\",\"" + number + "\"\r\n";
@@ -48,14 +49,14 @@ class DemoEndToEnd : public testing::Test {
   // A directory file of the test's own holding `bytes`, with the setting pointing at it.
   void UseDirectory(const std::string& bytes) {
     directory_path_ = files_.path() + L"phone.dat";
-    ASSERT_TRUE(WriteFileBytes(directory_path_, bytes));
+    ASSERT_TRUE(test_support::WriteBytes(directory_path_, bytes));
     setting_.PointAt(directory_path_);
   }
 
   // Waits for the dialog of a click and reads it.
-  DirectoryDialog Dialog(const DemoRun& run) {
-    const DirectoryDialog dialog = DirectoryDialog::Of(run.WaitForDialog());
-    EXPECT_NE(dialog.window, nullptr) << "no Telephone Book dialog";
+  DialogWindow Dialog(const DemoRun& run) {
+    const DialogWindow dialog = DialogWindow::Await(run.process_id());
+    EXPECT_TRUE(dialog) << "no Telephone Book dialog";
     return dialog;
   }
 
@@ -74,8 +75,8 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
   UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
-  const DirectoryDialog dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
+  const DialogWindow dialog = Dialog(run);
+  ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog.Name(), kZoeWide);
   EXPECT_FALSE(IsWindowEnabled(run.form())) << "the demo's window is disabled while the dialog is shown";
   ASSERT_TRUE(dialog.AcceptAndWait());
@@ -90,7 +91,7 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
   EXPECT_FALSE(run.HasFailureMessage()) << "DialPhone's answer changes nothing";
   std::wstring ringer;
   EXPECT_TRUE(run.RingerLoaded(&ringer));
-  EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Narrow(ringer);
+  EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
   EXPECT_TRUE(run.Close());
 }
 
@@ -98,18 +99,17 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
   UseDirectory(Line("Ann", "555-0100") + Line("Bo", "555-0101"));
   DemoRun run;
   // The first click by the keyboard: the button holds the focus.
-  HWND shown = nullptr;
+  DialogWindow dialog;
   ASSERT_TRUE(test_support::PressKeysAndWait(run.form(), {VK_SPACE}, [&] {
-    return (shown = test_support::FindProcessWindow(run.process_id(), L"Telephone Book")) != nullptr;
+    return static_cast<bool>(dialog = DialogWindow::Find(run.process_id()));
   }, "Space on Place Call"));
-  DirectoryDialog dialog = DirectoryDialog::Of(shown);
   // The name box holds the focus; typing in it starts a new entry.
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.window, dialog.name, kZoeWide));
+  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), kZoeWide));
   ASSERT_TRUE(test_support::PressKeysAndWait(
-      dialog.window, {VK_TAB}, [&] { return test_support::HasFocus(dialog.number); }, "Tab to the number"));
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.window, dialog.number, L"555-0199"));
-  PostMessageW(dialog.add, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add); })) << "the entry was not added";
+      dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
+  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), L"555-0199"));
+  PostMessageW(dialog.add(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add()); })) << "the entry was not added";
   ASSERT_TRUE(dialog.CancelAndWait());
   ASSERT_TRUE(run.Settled());
   EXPECT_TRUE(run.Record().calls.empty());
@@ -118,12 +118,12 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
 
   run.PressGo();
   dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
+  ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog.Name(), kZoeWide) << "the second dialog opens at the entry the first left on view";
   EXPECT_EQ(dialog.Number(), L"555-0199");
-  dialog.Step(-1);
+  ASSERT_TRUE(dialog.Step(-1));
   EXPECT_EQ(dialog.Name(), L"Bo") << "the entries before it are still there";
-  dialog.Step(1);
+  ASSERT_TRUE(dialog.Step(1));
   ASSERT_TRUE(dialog.AcceptAndWait());
   ASSERT_TRUE(WaitForCalls(run, 1));
   EXPECT_EQ(run.Record().calls, (std::vector<DialPhoneCall>{{1, kZoe, "555-0199"}}));
@@ -137,10 +137,10 @@ TEST_F(DemoEndToEnd, EmptyNamesAndNumbersReachDialPhoneAndAreAccepted) {
   for (int slot = 0; slot < 3; ++slot) {
     SCOPED_TRACE(testing::Message() << "entry " << slot);
     run.PressGo();
-    const DirectoryDialog dialog = Dialog(run);
-    ASSERT_NE(dialog.window, nullptr);
+    const DialogWindow dialog = Dialog(run);
+    ASSERT_TRUE(dialog);
     // Each dialog opens where the last one was accepted.
-    dialog.Step(slot == 0 ? 0 : 1);
+    ASSERT_TRUE(dialog.Step(slot == 0 ? 0 : 1));
     ASSERT_TRUE(dialog.AcceptAndWait());
     ASSERT_TRUE(WaitForCalls(run, static_cast<size_t>(slot) + 1));
   }
@@ -154,15 +154,15 @@ TEST_F(DemoEndToEnd, AClickQueuedWhileTheDialogIsShownDoesNothing) {
   UseDirectory(Line("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
-  const DirectoryDialog dialog = Dialog(run);
-  ASSERT_NE(dialog.window, nullptr);
+  const DialogWindow dialog = Dialog(run);
+  ASSERT_TRUE(dialog);
   EXPECT_FALSE(IsWindowEnabled(run.form()));
   // Both go through the demo's queue in this order: the second Place Call before the Accept.
   PostMessageW(run.go(), BM_CLICK, 0, 0);
   ASSERT_TRUE(dialog.AcceptAndWait());
   ASSERT_TRUE(WaitForCalls(run, 1));
   ASSERT_TRUE(run.Settled());
-  EXPECT_FALSE(IsWindowVisible(dialog.window)) << "no second lookup was started";
+  EXPECT_FALSE(dialog.Visible()) << "no second lookup was started";
   EXPECT_FALSE(run.HasFailureMessage());
   EXPECT_EQ(run.Record().calls.size(), 1u);
   EXPECT_TRUE(run.Close());
@@ -184,8 +184,8 @@ std::wstring AnswerFailure(const DemoRun& run) {
 // Places one call through the dialog and checks that it reached the recording ringer as call `count`.
 void PlaceCallThatWorks(const DemoRun& run, size_t count) {
   run.PressGo();
-  const DirectoryDialog dialog = DirectoryDialog::Of(run.WaitForDialog());
-  ASSERT_NE(dialog.window, nullptr);
+  const DialogWindow dialog = DialogWindow::Await(run.process_id());
+  ASSERT_TRUE(dialog);
   ASSERT_TRUE(dialog.AcceptAndWait());
   ASSERT_TRUE(WaitUntil([&] { return run.Record().calls.size() == count; })) << "the later click did not dial";
 }
@@ -196,8 +196,8 @@ TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks
   ASSERT_TRUE(RegisterRoster(false));
   run.PressGo();
   const std::wstring text = AnswerFailure(run);
-  EXPECT_NE(text.find(L"the Roster class cannot be created"), std::wstring::npos) << Narrow(text);
-  EXPECT_NE(text.find(L"Class not registered. (0x80040154)"), std::wstring::npos) << Narrow(text);
+  EXPECT_NE(text.find(L"the Roster class cannot be created"), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"Class not registered. (0x80040154)"), std::wstring::npos) << Utf8(text);
   ASSERT_TRUE(RegisterRoster(true));
   PlaceCallThatWorks(run, 1);
   EXPECT_EQ(run.Record().calls[0].name, "Ann");
@@ -210,9 +210,9 @@ TEST_F(DemoEndToEnd, AMissingDirectoryFileIsToldWithTheComponentsTextAndTheNextC
   DemoRun run;
   run.PressGo();
   const std::wstring text = AnswerFailure(run);
-  EXPECT_EQ(text.rfind(L"The call was not placed. The telephone book failed.\n\n", 0), 0u) << Narrow(text);
-  EXPECT_NE(text.find(missing), std::wstring::npos) << "the component's description names the file: " << Narrow(text);
-  EXPECT_NE(text.find(L"(0x"), std::wstring::npos) << Narrow(text);
+  EXPECT_EQ(text.rfind(L"The call was not placed. The telephone book failed.\n\n", 0), 0u) << Utf8(text);
+  EXPECT_NE(text.find(missing), std::wstring::npos) << "the component's description names the file: " << Utf8(text);
+  EXPECT_NE(text.find(L"(0x"), std::wstring::npos) << Utf8(text);
   ASSERT_TRUE(run.Settled());
   EXPECT_FALSE(run.RingerLoaded());
   setting_.PointAt(directory_path_);
@@ -239,11 +239,11 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     ASSERT_TRUE(CopyInto(Environment(L"RECORDING_RINGER"), current.path() + L"ringer.dll"));
     DemoRun run(row.beside, current.path());
     run.PressGo();
-    const DirectoryDialog dialog = Dialog(run);
-    ASSERT_NE(dialog.window, nullptr);
+    const DialogWindow dialog = Dialog(run);
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog.AcceptAndWait());
     const std::wstring text = AnswerFailure(run);
-    EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Narrow(text);
+    EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Utf8(text);
     ASSERT_TRUE(run.Settled());
     EXPECT_EQ(run.Record().loads, 0) << "the ringer.dll of the current folder was loaded";
     EXPECT_TRUE(run.Record().calls.empty());
@@ -255,7 +255,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     PlaceCallThatWorks(run, 1);
     std::wstring ringer;
     ASSERT_TRUE(run.RingerLoaded(&ringer));
-    EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Narrow(ringer);
+    EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
     EXPECT_TRUE(run.Close());
   }
 }

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "demo_run.h"
+#include "environment.h"
 #include "gdi_object.h"
+#include "gui_driver.h"
 #include "loaded_library.h"
 #include "memory_dc.h"
 #include "screen_dc.h"
-#include "gui_driver.h"
 #include "wait.h"
 
 namespace demo_test {
@@ -129,7 +130,7 @@ TEST(DemoProgram, TheWindowSitsAtItsTwipsWithTheButtonFocusedAndClosingEndsThePr
 TEST(DemoProgram, TheTitleBarShowsTheProgramsOwnIcon) {
   DemoRun run;
   ASSERT_NE(run.form(), nullptr) << "no Form1";
-  const LoadedLibrary program(Environment(L"DEMO_EXE").c_str(), LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const LoadedLibrary program(test_support::Environment(L"DEMO_EXE").c_str(), LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_TRUE(program);
   const int size = GetSystemMetrics(SM_CXSMICON);
   const auto own = static_cast<HICON>(LoadImageW(program.get(), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));

@@ -12,17 +12,14 @@
 #include "bstr.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "environment.h"
 
 namespace {
 
 // {440C9216-559B-11CF-A7B2-444553540000}
 constexpr GUID kForm1 = {0x440C9216, 0x559B, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
-std::wstring Environment(const wchar_t* name) {
-  wchar_t value[MAX_PATH] = L"";
-  GetEnvironmentVariableW(name, value, MAX_PATH);
-  return value;
-}
+using test_support::Environment;
 
 std::wstring DemoPath() { return Environment(L"DEMO_EXE"); }
 

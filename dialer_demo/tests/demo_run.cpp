@@ -3,11 +3,11 @@
 #include <tlhelp32.h>
 
 #include <atomic>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "gui_driver.h"
+#include "environment.h"
+#include "files.h"
 #include "process_windows.h"
 #include "wait.h"
 
@@ -15,27 +15,7 @@ namespace demo_test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr wchar_t kSettingKey[] = L"Software\\RosterLib\\Database";
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(folder + name + L"\\");
-      } else {
-        SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW((folder + name).c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
+using test_support::Environment;
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
@@ -50,26 +30,14 @@ TemporaryFolder::TemporaryFolder(const std::wstring& name) {
   GetTempPathW(MAX_PATH, temp);
   path_ = std::wstring(temp) + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
           std::to_wstring(++g_folders) + L"\\";
-  RemoveTree(path_);
+  test_support::RemoveTree(path_);
   CreateDirectoryW(path_.c_str(), nullptr);
 }
 
-TemporaryFolder::~TemporaryFolder() { RemoveTree(path_); }
-
-std::wstring Environment(const wchar_t* name) {
-  wchar_t value[MAX_PATH] = L"";
-  GetEnvironmentVariableW(name, value, MAX_PATH);
-  return value;
-}
+TemporaryFolder::~TemporaryFolder() { test_support::RemoveTree(path_); }
 
 bool CopyInto(const std::wstring& source, const std::wstring& target) {
   return CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  return static_cast<bool>(file);
 }
 
 bool RegisterRoster(bool registered) {
@@ -77,27 +45,6 @@ bool RegisterRoster(bool registered) {
                                Quoted(Environment(L"ROSTER_DLL"));
   test_support::ChildProcess regsvr32(command);
   return regsvr32.started() && regsvr32.WaitForExit(30s) && regsvr32.ExitCode() == 0;
-}
-
-DirectorySetting::DirectorySetting(const std::wstring& path) {
-  wchar_t value[MAX_PATH * 2];
-  DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kSettingKey, L"File", RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS)
-    saved_ = value;
-  PointAt(path);
-}
-
-DirectorySetting::~DirectorySetting() {
-  if (saved_) {
-    PointAt(*saved_);
-  } else {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File");
-  }
-}
-
-void DirectorySetting::PointAt(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, L"File", REG_SZ, path.c_str(),
-                  static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
 namespace {
@@ -144,13 +91,6 @@ DemoRun::~DemoRun() {
 
 void DemoRun::PressGo() const { PostMessageW(go_, BM_CLICK, 0, 0); }
 
-HWND DemoRun::WaitForDialog() const {
-  HWND dialog = nullptr;
-  test_support::WaitUntil(
-      [&] { return (dialog = test_support::FindProcessWindow(process_.id(), L"Telephone Book")) != nullptr; });
-  return dialog;
-}
-
 bool DemoRun::Settled() const {
   DWORD_PTR ignored = 0;
   return SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
@@ -191,58 +131,6 @@ bool DemoRun::RingerLoaded(std::wstring* path) const {
 bool DemoRun::Close() {
   PostMessageW(form_, WM_CLOSE, 0, 0);
   return process_.WaitForExit(10s) && process_.ExitCode() == 0;
-}
-
-DirectoryDialog DirectoryDialog::Of(HWND window) {
-  DirectoryDialog dialog;
-  dialog.window = window;
-  if (!window) return dialog;
-  HWND first = FindWindowExW(window, nullptr, L"Edit", nullptr);
-  HWND second = first ? FindWindowExW(window, first, L"Edit", nullptr) : nullptr;
-  RECT first_place{}, second_place{};
-  GetWindowRect(first, &first_place);
-  GetWindowRect(second, &second_place);
-  // The name box is the upper one.
-  const bool in_order = first_place.top < second_place.top;
-  dialog.name = in_order ? first : second;
-  dialog.number = in_order ? second : first;
-  dialog.accept = ButtonOf(window, L"Accept");
-  dialog.add = ButtonOf(window, L"Add");
-  dialog.cancel = ButtonOf(window, L"Cancel");
-  dialog.bar = FindWindowExW(window, nullptr, L"ScrollBar", nullptr);
-  return dialog;
-}
-
-namespace {
-// GetWindowText does not ask a control of another process for its text; WM_GETTEXT does.
-std::wstring ControlText(HWND control) {
-  wchar_t text[512] = L"";
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &copied))
-    return L"<no answer>";
-  return std::wstring(text, copied);
-}
-}  // namespace
-
-std::wstring DirectoryDialog::Name() const { return ControlText(name); }
-std::wstring DirectoryDialog::Number() const { return ControlText(number); }
-
-namespace {
-bool PressAndWaitHidden(HWND dialog, HWND button) {
-  PostMessageW(button, BM_CLICK, 0, 0);
-  return test_support::WaitUntil([&] { return !IsWindowVisible(dialog); });
-}
-}  // namespace
-
-bool DirectoryDialog::AcceptAndWait() const { return PressAndWaitHidden(window, accept); }
-bool DirectoryDialog::CancelAndWait() const { return PressAndWaitHidden(window, cancel); }
-
-void DirectoryDialog::Step(int lines) const {
-  DWORD_PTR ignored = 0;
-  for (int step = 0; step < (lines < 0 ? -lines : lines); ++step) {
-    SendMessageTimeoutW(window, WM_VSCROLL, lines < 0 ? SB_LINEUP : SB_LINEDOWN, reinterpret_cast<LPARAM>(bar),
-                        SMTO_NORMAL, 10000, &ignored);
-  }
 }
 
 }  // namespace demo_test

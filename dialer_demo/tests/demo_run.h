@@ -4,9 +4,7 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "child_process.h"
 #include "ringer_record.h"
@@ -27,28 +25,13 @@ class TemporaryFolder {
   std::wstring path_;
 };
 
-std::wstring Environment(const wchar_t* name);
 bool CopyInto(const std::wstring& source, const std::wstring& target);
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // Registers roster.dll through regsvr32, or removes its registration; true when regsvr32 succeeded.
 bool RegisterRoster(bool registered);
 
 // What to put beside demo.exe under the name ringer.dll.
 enum class Beside { kRecordingRinger, kRingerWithoutDialPhone, kNothing };
-
-// The directory setting pointed at a file of the test's own for as long as the owner lives.
-class DirectorySetting {
- public:
-  explicit DirectorySetting(const std::wstring& path);
-  ~DirectorySetting();
-  DirectorySetting(const DirectorySetting&) = delete;
-  DirectorySetting& operator=(const DirectorySetting&) = delete;
-  void PointAt(const std::wstring& path);
-
- private:
-  std::optional<std::wstring> saved_;
-};
 
 class DemoRun {
  public:
@@ -71,8 +54,6 @@ class DemoRun {
 
   // Presses Place Call with BM_CLICK.
   void PressGo() const;
-  // The Telephone Book dialog once it is on view, or null.
-  HWND WaitForDialog() const;
   // Waits until the demo's thread has handled what it had queued, outside any modal loop but its own.
   bool Settled() const;
   // The demo's failure message, owned by Form1, once shown; or null.
@@ -89,26 +70,6 @@ class DemoRun {
   test_support::ChildProcess process_;
   HWND form_ = nullptr;
   HWND go_ = nullptr;
-};
-
-// The Telephone Book dialog of a demo run, seen from outside.
-struct DirectoryDialog {
-  HWND window = nullptr;
-  HWND name = nullptr;
-  HWND number = nullptr;
-  HWND accept = nullptr;
-  HWND add = nullptr;
-  HWND cancel = nullptr;
-  HWND bar = nullptr;
-
-  static DirectoryDialog Of(HWND window);
-  std::wstring Name() const;
-  std::wstring Number() const;
-  // Presses a button with BM_CLICK and waits for the dialog to be hidden.
-  bool AcceptAndWait() const;
-  bool CancelAndWait() const;
-  // Shows the next or the previous entry, as a click on the bar's arrow would.
-  void Step(int lines) const;
 };
 
 }  // namespace demo_test

@@ -14,10 +14,13 @@
 #include "gui_driver.h"
 #include "ringer_record.h"
 #include "roster_interface.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace demo_test {
 namespace {
+
+using test_support::Utf8;
 
 // What the next GetEntry does.
 struct Answer {
@@ -151,14 +154,6 @@ std::wstring RecordPath() {
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
   return std::wstring(folder) + L"demo_window_ringer_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
-}
-
-std::string Narrow(const std::wstring& text) {
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), bytes, nullptr, nullptr);
-  narrow.pop_back();
-  return narrow;
 }
 
 class DemoWindow : public testing::Test {
@@ -305,11 +300,11 @@ TEST_F(DemoWindow, AFailedClickIsToldInTheWindowsMessageBoxAndTheNextClickWorks)
     log_.creation_failure = row.creation_failure;
     log_.answers = {row.answer};
     const std::wstring text = ClickToFailure();
-    EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Narrow(text);
+    EXPECT_EQ(text.substr(0, row.message.size()), row.message) << Utf8(text);
     const HRESULT code = FAILED(row.creation_failure) ? row.creation_failure : row.answer.failure;
     wchar_t hex[16];
     swprintf(hex, 16, L"(0x%08lX)", static_cast<unsigned long>(code));
-    EXPECT_NE(text.find(hex), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(hex), std::wstring::npos) << Utf8(text);
     EXPECT_EQ(log_.created, log_.released);
     EXPECT_EQ(Record().calls.size(), static_cast<size_t>(calls)) << "nothing goes to DialPhone";
 

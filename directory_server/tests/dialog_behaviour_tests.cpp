@@ -4,6 +4,7 @@
 
 #include "dialog_fixture.h"
 #include "directory_messages.h"
+#include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "wait.h"
 

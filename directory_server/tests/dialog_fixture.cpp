@@ -6,15 +6,6 @@
 namespace dialog_test {
 namespace {
 
-std::optional<std::wstring> ReadSetting() {
-  wchar_t value[MAX_PATH * 2];
-  DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, RRF_RT_REG_SZ, nullptr, value,
-                   &size) != ERROR_SUCCESS)
-    return std::nullopt;
-  return std::wstring(value);
-}
-
 std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
@@ -25,35 +16,20 @@ std::ostream& operator<<(std::ostream& out, const State& state) {
              << state.skip_change << ", count " << state.entry_count << "}";
 }
 
-std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
-std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
-
-std::string NumberedEntries(int count) {
-  std::string bytes;
-  for (int slot = 0; slot < count; ++slot)
-    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
-  return bytes;
-}
-
 void DialogTest::SetUp() {
-  saved_setting_ = ReadSetting();
   path_ = directory_test::TemporaryFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
-  directory_test::SetSetting(path_);
+  setting_.emplace(path_);
   dialog_ = std::make_unique<Form1>();
 }
 
 void DialogTest::TearDown() {
   dialog_.reset();
   DeleteFileW(path_.c_str());
-  if (saved_setting_) {
-    directory_test::SetSetting(*saved_setting_);
-  } else {
-    directory_test::ClearSetting();
-  }
+  setting_.reset();
 }
 
 void DialogTest::WriteDirectory(const std::string& bytes) {
-  directory_test::SetSetting(path_);
+  setting_->PointAt(path_);
   ASSERT_TRUE(directory_test::WriteBytes(path_, bytes));
 }
 

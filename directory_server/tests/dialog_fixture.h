@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "directory_dialog.h"
+#include "directory_setting_owner.h"
+#include "directory_test_files.h"
 #include "gui_driver.h"
 
 namespace dialog_test {
@@ -28,10 +30,9 @@ struct State {
 };
 std::ostream& operator<<(std::ostream& out, const State& state);
 
-// `count` lines "Name i","Num i".
-std::string NumberedEntries(int count);
-std::wstring NameOf(int slot);
-std::wstring NumberOf(int slot);
+using directory_test::NameOf;
+using directory_test::NumberedEntries;
+using directory_test::NumberOf;
 
 class DialogTest : public testing::Test {
  protected:
@@ -69,7 +70,7 @@ class DialogTest : public testing::Test {
   test_support::GuiThread gui_;
 
  private:
-  std::optional<std::wstring> saved_setting_;
+  std::optional<directory_test::DirectorySetting> setting_;
 };
 
 }  // namespace dialog_test

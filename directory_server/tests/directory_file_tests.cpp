@@ -10,6 +10,7 @@
 #include "case_name.h"
 #include "directory_file.h"
 #include "directory_save.h"
+#include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "unique_handle.h"
 

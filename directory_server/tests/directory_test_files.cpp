@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "unique_find.h"
 #include "unique_handle.h"
 
 namespace directory_test {
@@ -19,11 +18,7 @@ bool TakesNewFiles(const std::wstring& folder) {
   return true;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  DWORD written = 0;
-  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size() && SetEndOfFile(file);
-}
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
 
@@ -43,67 +38,20 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
   lists.Entry_Count = static_cast<SHORT>(entries.size());
 }
 
-void SetSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue, REG_SZ, path.c_str(),
-                  static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-}
+std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
+std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
 
-void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue); }
+std::string NumberedEntries(int count) {
+  std::string bytes;
+  for (int slot = 0; slot < count; ++slot)
+    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
+  return bytes;
+}
 
 std::wstring TemporaryFolder() {
   wchar_t folder[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, folder);
   return folder;
-}
-
-bool WriteBytes(const std::wstring& path, std::string_view bytes) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  return file && WriteAll(file.get(), bytes);
-}
-
-bool RewriteBytes(const std::wstring& path, std::string_view bytes) {
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  return file && WriteAll(file.get(), bytes);
-}
-
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-  UniqueHandle file(
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-  return bytes;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar_t* pattern) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const UniqueFind search(FindFirstFileW((folder + pattern).c_str(), &found));
-  if (!search) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search.get(), &found));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void RemoveTree(const std::wstring& folder) {
-  for (const std::wstring& name : FolderContents(folder)) {
-    const std::wstring path = folder + name;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      RemoveTree(path + L"\\");
-    } else {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(path.c_str());
-    }
-  }
-  RemoveDirectoryW(folder.c_str());
 }
 
 std::wstring SealedFolder() {

@@ -1,15 +1,14 @@
-// Files, folders and the location setting as the directory file's tests arrange and inspect them.
+// Files and folders as the directory file's tests arrange and inspect them.
 #pragma once
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "directory_file.h"
+#include "files.h"
 
 namespace directory_test {
 
@@ -20,22 +19,20 @@ Entries Held(const DirectoryLists& lists);
 // Puts `entries` into slots 0 onwards and sets Entry_Count.
 void Fill(DirectoryLists& lists, const Entries& entries);
 
-// Sets or removes HKCU\Software\RosterLib\Database value File.
-void SetSetting(const std::wstring& path);
-void ClearSetting();
+// A directory file of `count` lines "Name i","555-(1000 + i)", and the name and number of line i.
+std::string NumberedEntries(int count);
+std::wstring NameOf(int slot);
+std::wstring NumberOf(int slot);
 
 // The temporary folder, with a trailing backslash.
 std::wstring TemporaryFolder();
-// Creates or truncates `path` and writes `bytes` into it.
-bool WriteBytes(const std::wstring& path, std::string_view bytes);
-// Rewrites an existing file without making a new one.
-bool RewriteBytes(const std::wstring& path, std::string_view bytes);
-std::optional<std::string> ReadBytes(const std::wstring& path);
-bool Exists(const std::wstring& path);
-// Names in `folder` matching `pattern`, sorted.
-std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar_t* pattern = L"*");
-// Deletes `folder` and everything in it, read-only files too.
-void RemoveTree(const std::wstring& folder);
+// Every suite's file helpers, by the names these tests use.
+using test_support::Exists;
+using test_support::FolderContents;
+using test_support::ReadBytes;
+using test_support::RemoveTree;
+using test_support::RewriteBytes;
+using test_support::WriteBytes;
 
 // A folder that takes no new files and holds a file phone.dat that may be rewritten, with a trailing
 // backslash: made by ctest's fixture (sealed_folder.sh) and named in DIRECTORY_SEALED_FOLDER. Empty when

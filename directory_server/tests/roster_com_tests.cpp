@@ -16,6 +16,7 @@
 #include "case_name.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "excep_info.h"
 #include "gui_driver.h"
@@ -23,19 +24,20 @@
 #include "loaded_library.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
+#include "telephone_book_window.h"
 #include "variant.h"
 #include "wait.h"
 
 namespace {
 
+using directory_test::NameOf;
+using directory_test::NumberedEntries;
+using directory_test::NumberOf;
 using roster_test::DialogView;
 using roster_test::DialogWindow;
 using roster_test::kClassId;
 using roster_test::kGetEntryId;
 using roster_test::kInterfaceId;
-using roster_test::NameOf;
-using roster_test::NumberedEntries;
-using roster_test::NumberOf;
 using roster_test::RosterPath;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
@@ -268,7 +270,7 @@ class RosterTest : public testing::Test {
   }
 
   std::wstring path_;
-  std::optional<roster_test::DirectorySetting> setting_;
+  std::optional<directory_test::DirectorySetting> setting_;
   test_support::GuiThread gui_;
 };
 

@@ -13,14 +13,16 @@
 
 #include "case_name.h"
 #include "child_process.h"
+#include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "roster_test_support.h"
+#include "telephone_book_window.h"
 
 namespace {
 
 using roster_test::DialogWindow;
-using roster_test::NameOf;
-using roster_test::NumberOf;
+using directory_test::NameOf;
+using directory_test::NumberOf;
 
 constexpr std::chrono::seconds kExitLimit{60};
 
@@ -30,7 +32,7 @@ class RosterProcessTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(registration_.result(), S_OK);
-    ASSERT_TRUE(directory_test::WriteBytes(path_, roster_test::NumberedEntries(3)));
+    ASSERT_TRUE(directory_test::WriteBytes(path_, directory_test::NumberedEntries(3)));
   }
   void TearDown() override { DeleteFileW(path_.c_str()); }
 
@@ -51,7 +53,7 @@ class RosterProcessTest : public testing::Test {
 
   const std::wstring path_ =
       directory_test::TemporaryFolder() + L"roster_process_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
-  roster_test::DirectorySetting setting_{path_};
+  directory_test::DirectorySetting setting_{path_};
   roster_test::Registration registration_;
 };
 

@@ -10,6 +10,8 @@
 
 #include "child_process.h"
 #include "com_apartment.h"
+#include "environment.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
@@ -20,8 +22,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::Environment;
 using test_support::FindProcessWindow;
+using test_support::ReadBytes;
 using test_support::WaitUntil;
+using test_support::WriteBytes;
 
 constexpr wchar_t kClassKey[] = L"CLSID\\{9E478F61-5583-11CF-A7B2-444553540000}";
 constexpr wchar_t kInterfaceKey[] = L"Interface\\{9E478F60-5583-11CF-A7B2-444553540000}";
@@ -53,9 +58,9 @@ std::optional<DWORD> RunSetup(const std::wstring& arguments) {
 void ExpectFilesInstalled(const std::wstring& folder) {
   EXPECT_EQ(FolderContents(folder), InstalledNames());
   for (const auto& [name, built] : kBuiltFiles) {
-    const auto installed = FileBytes(folder + L"\\" + name);
+    const auto installed = ReadBytes(folder + L"\\" + name);
     ASSERT_TRUE(installed) << "no " << name;
-    EXPECT_TRUE(*installed == FileBytes(Environment(built))) << name << " is not the built one";
+    EXPECT_TRUE(*installed == ReadBytes(Environment(built))) << name << " is not the built one";
   }
 }
 
@@ -160,7 +165,7 @@ TEST_F(Installer, InstallsUpgradesInPlaceAndUninstallsSilently) {
   }
   {
     SCOPED_TRACE("a second silent install over the first, after a file and the identifier were damaged");
-    ASSERT_TRUE(WriteFileBytes(folder + L"\\demo.exe", "not the demo"));
+    ASSERT_TRUE(WriteBytes(folder + L"\\demo.exe", "not the demo"));
     ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, L"RosterLib.Roster"), ERROR_SUCCESS);
     ASSERT_EQ(RunSetup(L" /S"), 0u);
     ASSERT_NO_FATAL_FAILURE(ExpectInstalledIn(folder));
@@ -168,7 +173,7 @@ TEST_F(Installer, InstallsUpgradesInPlaceAndUninstallsSilently) {
   const std::wstring users_file = folder + L"\\my notes.txt";
   {
     SCOPED_TRACE("a silent uninstall as the list of installed programs starts it, with a file of the user's");
-    ASSERT_TRUE(WriteFileBytes(users_file, "mine"));
+    ASSERT_TRUE(WriteBytes(users_file, "mine"));
     const auto command = RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString");
     ASSERT_TRUE(command);
     ASSERT_EQ(RunWithChildrenToEnd(*command), 0u);

@@ -6,14 +6,11 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "child_process.h"
 #include "com_ptr.h"
+#include "files.h"
 #include "registry_key.h"
-#include "unique_find.h"
 #include "unique_handle.h"
 
 namespace installer_test {
@@ -74,12 +71,6 @@ std::chrono::milliseconds Left(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-std::wstring Environment(const wchar_t* name) {
-  wchar_t value[MAX_PATH] = L"";
-  const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-  return length < MAX_PATH ? std::wstring(value, length) : L"";
-}
-
 std::wstring ProgramFilesFolder() { return KnownFolder(CSIDL_PROGRAM_FILES); }
 std::wstring DefaultInstallFolder() { return ProgramFilesFolder() + L"\\" + kProductName; }
 std::wstring StartMenuFolder() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + kProductName; }
@@ -95,30 +86,7 @@ bool FolderExists(const std::wstring& path) {
 }
 
 std::vector<std::wstring> FolderContents(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
-  if (!search) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search.get(), &found));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::optional<std::string> FileBytes(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  return static_cast<bool>(file);
+  return test_support::FolderContents(folder + L"\\");
 }
 
 bool KeyExists(HKEY root, const std::wstring& path) {

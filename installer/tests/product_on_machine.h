@@ -19,7 +19,6 @@ constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersi
 inline const std::vector<std::wstring> kProgramFiles = {L"demo.exe", L"helix.exe", L"ringer.dll", L"roster.dll"};
 constexpr wchar_t kUninstaller[] = L"uninstall.exe";
 
-std::wstring Environment(const wchar_t* name);
 // The 32-bit Program Files folder, and the install folder the setup offers there.
 std::wstring ProgramFilesFolder();
 std::wstring DefaultInstallFolder();
@@ -30,8 +29,6 @@ bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 // The names in a folder, sorted; empty when there is no such folder.
 std::vector<std::wstring> FolderContents(const std::wstring& folder);
-std::optional<std::string> FileBytes(const std::wstring& path);
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 bool KeyExists(HKEY root, const std::wstring& path);
 std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value = nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "environment.h"
 #include "gui_driver.h"
 #include "process_windows.h"
 #include "registry_key.h"
@@ -20,12 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::wstring Environment(const wchar_t* name) {
-  wchar_t value[MAX_PATH] = L"";
-  GetEnvironmentVariableW(name, value, MAX_PATH);
-  return value;
-}
+using test_support::Environment;
 
 std::wstring RingerPath() { return Environment(L"RINGER_DLL"); }
 

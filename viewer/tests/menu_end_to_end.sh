@@ -14,9 +14,7 @@ mkdir -p "$out"
 # shellcheck source=viewer/tests/screen_capture.sh
 . "$(dirname "$0")/screen_capture.sh"
 
-wine "$helix" </dev/null >/dev/null 2>&1 &
-helix_pid=$!
-trap 'kill "$helix_pid" 2>/dev/null || true; wait "$helix_pid" 2>/dev/null || true' EXIT
+start_helix
 
 # Bounded polling for the main window.
 window=""

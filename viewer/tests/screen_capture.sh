@@ -1,10 +1,17 @@
-# Sourced by the viewer's screen tests: reads helix's view as X shows it, in captures of the whole screen.
-# Needs $out (the test's output folder), $helix_window (helix_window.exe) and $picture_tool (the
-# build's screen_picture), and a running helix.
+# Sourced by the viewer's screen tests: starts helix and reads its view as X shows it, in captures of the
+# whole screen. Needs $helix (helix.exe), $out (the test's output folder), $helix_window
+# (helix_window.exe) and $picture_tool (the build's screen_picture).
 
 fail() {
   echo "FAILED: $*" >&2
   exit 1
+}
+
+# Starts $helix in the background as $helix_pid; it is stopped when the script exits, however it ends.
+start_helix() {
+  wine "$helix" </dev/null >/dev/null 2>&1 &
+  helix_pid=$!
+  trap 'kill "$helix_pid" 2>/dev/null || true; wait "$helix_pid" 2>/dev/null || true' EXIT
 }
 
 # Runs helix_window.exe; its output loses the carriage returns of the Windows side.
