@@ -9,6 +9,7 @@
 #include "environment.h"
 #include "files.h"
 #include "process_windows.h"
+#include "unique_handle.h"
 #include "wait.h"
 
 namespace demo_test {
@@ -110,22 +111,20 @@ bool DemoRun::HasFailureMessage() const {
 }
 
 bool DemoRun::RingerLoaded(std::wstring* path) const {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_.id());
-  if (snapshot == INVALID_HANDLE_VALUE) {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_.id()));
+  if (!snapshot) {
     ADD_FAILURE() << "the demo's modules cannot be listed";
     return false;
   }
   MODULEENTRY32W module{};
   module.dwSize = sizeof module;
-  bool found = false;
-  for (BOOL more = Module32FirstW(snapshot, &module); more && !found; more = Module32NextW(snapshot, &module)) {
+  for (BOOL more = Module32FirstW(snapshot.get(), &module); more; more = Module32NextW(snapshot.get(), &module)) {
     if (_wcsicmp(module.szModule, L"ringer.dll") == 0) {
-      found = true;
       if (path) *path = module.szExePath;
+      return true;
     }
   }
-  CloseHandle(snapshot);
-  return found;
+  return false;
 }
 
 bool DemoRun::Close() {
