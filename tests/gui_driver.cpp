@@ -286,6 +286,16 @@ bool ReleaseMouseAndWait(GuiThread& gui, HWND target, const std::function<bool()
   return false;
 }
 
+bool DragMouseAndWait(POINT screen, const std::function<bool()>& effect, const std::string& what) {
+  MoveMouseTo(screen);
+  if (WaitUntil(effect, kInputArrival)) return true;
+  // A move to where the pointer already is shows nothing, so the second goes by way of the next pixel.
+  Log(what + ": the move to " + Describe(screen) + " showed nothing; moving there once more");
+  MoveMouseTo({screen.x + 1, screen.y});
+  MoveMouseTo(screen);
+  return WaitUntil(effect);
+}
+
 POINT CentreOf(HWND window, int dy) {
   RECT rect;
   GetWindowRect(window, &rect);

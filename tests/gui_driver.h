@@ -98,6 +98,10 @@ bool ClickAndWait(GuiThread& gui, HWND target, POINT screen, const std::function
 // by a bounded wait for `effect` when given.
 bool PressMouseAndWait(GuiThread& gui, HWND target, POINT screen);
 bool ReleaseMouseAndWait(GuiThread& gui, HWND target, const std::function<bool()>& effect = {});
+// Moves the pointer, with the button held, to `screen` and waits, bounded, for `effect` (the thumb
+// tracked to its new place, say). A move that shows nothing by kInputArrival counts as lost: `what` and
+// the reason are logged and the pointer is moved there once more, by way of the next pixel.
+bool DragMouseAndWait(POINT screen, const std::function<bool()>& effect, const std::string& what);
 // The centre of a window's rectangle on the screen, moved by `dy` pixels.
 POINT CentreOf(HWND window, int dy = 0);
 

@@ -181,14 +181,13 @@ TEST_F(DialogBehaviour, BrowsingArrowsTroughAndThumbShowTheEntryAtTheNewPlace) {
     HWND bar = dialog_->VScroll1.hwnd();
     const POINT thumb = test_support::SpotOn(bar, ScrollSpot::kThumb);
     ASSERT_TRUE(test_support::PressMouseAndWait(gui_, bar, thumb));
-    test_support::MoveMouseTo({thumb.x, thumb.y + 40});
-    ASSERT_TRUE(test_support::WaitUntil([&] {
+    ASSERT_TRUE(test_support::DragMouseAndWait({thumb.x, thumb.y + 40}, [&] {
       SCROLLINFO info{};
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
       OnGui([&] { GetScrollInfo(bar, SB_CTL, &info); });
       return info.nTrackPos > 0;
-    }));
+    }, "the drag of the thumb"));
     EXPECT_EQ(Now(), Browsing(0, 30));
     ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, bar, [&] { return Now().value > 0; }));
     const State released = Now();

@@ -150,8 +150,9 @@ TEST_F(ScrollBarTest, DraggingTheThumbRaisesTheEventOnlyOnRelease) {
   DriveModal([&] {
     const POINT start = Thumb();
     ASSERT_TRUE(test_support::PressMouseAndWait(gui_, form_.Bar.hwnd(), start));
-    for (int step = 1; step <= 4; ++step) test_support::MoveMouseTo({start.x, start.y + 10 * step});
-    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() > 0; }));
+    for (int step = 1; step <= 3; ++step) test_support::MoveMouseTo({start.x, start.y + 10 * step});
+    ASSERT_TRUE(test_support::DragMouseAndWait({start.x, start.y + 40}, [&] { return TrackPosition() > 0; },
+                                               "the drag of the thumb"));
     EXPECT_TRUE(Changes().empty());
     ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, form_.Bar.hwnd(), [&] { return !Changes().empty(); }));
     const std::vector<int> changes = Changes();
@@ -171,11 +172,11 @@ TEST_F(ScrollBarTest, AThumbDraggedAwayAndLetGoAtItsValueRaisesNothingAndIsDrawn
     const POINT start = Thumb();
     const int step = ThumbTravel() / 2;
     ASSERT_TRUE(test_support::PressMouseAndWait(gui_, bar, start));
-    test_support::MoveMouseTo({start.x, start.y + step});
-    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 1; }));
+    ASSERT_TRUE(test_support::DragMouseAndWait({start.x, start.y + step}, [&] { return TrackPosition() == 1; },
+                                               "the drag a step down"));
     ASSERT_NE(TroughBelowTheTopThumb(), clear) << "the thumb is drawn where the pointer holds it";
-    test_support::MoveMouseTo({start.x, start.y + step / 3});
-    ASSERT_TRUE(test_support::WaitUntil([&] { return TrackPosition() == 0; }));
+    ASSERT_TRUE(test_support::DragMouseAndWait({start.x, start.y + step / 3}, [&] { return TrackPosition() == 0; },
+                                               "the drag back near the start"));
     ASSERT_TRUE(test_support::ReleaseMouseAndWait(gui_, bar));
     EXPECT_TRUE(Changes().empty());
     EXPECT_TRUE(test_support::WaitUntil([&] { return TroughBelowTheTopThumb() == clear; }, 2s))
