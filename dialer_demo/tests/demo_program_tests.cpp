@@ -4,16 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "demo_run.h"
 #include "environment.h"
-#include "gdi_object.h"
 #include "gui_driver.h"
 #include "loaded_library.h"
-#include "memory_dc.h"
-#include "screen_dc.h"
+#include "screen_pixels.h"
 #include "wait.h"
 
 namespace demo_test {
@@ -30,29 +27,9 @@ int DotsPerInch(int axis) {
 int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
 int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
 
-// `width` × `height` pixels, as 0x00RRGGBB row by row, that `draw` leaves in a fresh 32-bit picture.
-std::vector<std::uint32_t> Drawn(int width, int height, const std::function<bool(HDC)>& draw) {
-  const ScreenDc screen;
-  MemoryDc dc(screen.get());
-  BITMAPINFO format{};
-  format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  GdiObject<HBITMAP> picture(CreateDIBSection(dc.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!picture) return {};
-  const HGDIOBJ previous = SelectObject(dc.get(), picture.get());
-  const bool drawn = draw(dc.get());
-  GdiFlush();
-  SelectObject(dc.get(), previous);
-  if (!drawn) return {};
-  const auto* first = static_cast<const std::uint32_t*>(bits);
-  std::vector<std::uint32_t> pixels(first, first + width * height);
-  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-  return pixels;
-}
-
 // The icon drawn at `size` pixels square on a background of `colour`.
 std::vector<std::uint32_t> IconOn(HICON icon, int size, int colour) {
-  return Drawn(size, size, [&](HDC dc) {
+  return test_support::DrawnPixels(size, size, [&](HDC dc) {
     const RECT all{0, 0, size, size};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(colour)));
     return DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL) != FALSE;
@@ -67,22 +44,23 @@ bool TitleBarShows(HWND window, HICON icon, int size) {
   GetWindowRect(window, &frame);
   const int width = 4 * size;
   const int height = 3 * size;
-  const std::vector<std::uint32_t> screen = Drawn(width, height, [&](HDC dc) {
-    const ScreenDc source;
-    return BitBlt(dc, 0, 0, width, height, source.get(), frame.left, frame.top, SRCCOPY) != FALSE;
-  });
+  const std::vector<std::uint32_t> screen =
+      test_support::ScreenPixels({frame.left, frame.top, frame.left + width, frame.top + height});
   if (on_white.empty() || on_black.empty() || screen.empty()) return false;
+  // A pixel that differs on the two backgrounds is transparent and shows the title bar instead.
+  const auto shown_at = [&](int left, int top) {
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const size_t at = static_cast<size_t>(y * size + x);
+        if (on_white[at] != on_black[at]) continue;
+        if (screen[static_cast<size_t>((top + y) * width + left + x)] != on_white[at]) return false;
+      }
+    }
+    return true;
+  };
   for (int top = 0; top + size <= height; ++top) {
     for (int left = 0; left + size <= width; ++left) {
-      bool same = true;
-      for (int y = 0; y < size && same; ++y) {
-        for (int x = 0; x < size && same; ++x) {
-          const size_t at = static_cast<size_t>(y * size + x);
-          const bool opaque = on_white[at] == on_black[at];
-          same = !opaque || screen[static_cast<size_t>((top + y) * width + left + x)] == on_white[at];
-        }
-      }
-      if (same) return true;
+      if (shown_at(left, top)) return true;
     }
   }
   return false;
