@@ -22,6 +22,14 @@ class DialogBehaviour : public DialogTest {
     OnGui([&] { dialog_->VScroll1.SetValue(slot); });
     ASSERT_FALSE(Now().add_enabled);
   }
+  // A showing in which the entry in `slot` is browsed to and accepted; returns once the dialog is hidden.
+  void AcceptEntryAt(int slot) {
+    ShowWhile([&] {
+      BrowseTo(slot);
+      Press(dialog_->Accept.hwnd());
+      EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+    });
+  }
   State Browsing(int slot, int count) {
     return {NameOf(slot), NumberOf(slot), false, slot, count - 1, false, count};
   }
@@ -233,11 +241,7 @@ TEST_F(DialogBehaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTh
 
 TEST_F(DialogBehaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeepsTheEarlierChoice) {
   WriteDirectory(NumberedEntries(10));
-  ShowWhile([&] {
-    BrowseTo(2);
-    Press(dialog_->Accept.hwnd());
-    EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
-  });
+  AcceptEntryAt(2);
   ASSERT_EQ(dialog_->Result(), VARIANT_TRUE);
   // A later showing must not read the file: there is none now.
   ASSERT_TRUE(DeleteFileW(path_.c_str()));
@@ -271,11 +275,7 @@ TEST_F(DialogBehaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCance
 
 TEST_F(DialogBehaviour, AQuitDuringAShowingEndsItAsCancelSoTheEarlierAcceptIsNotReportedAgain) {
   WriteDirectory(NumberedEntries(10));
-  ShowWhile([&] {
-    BrowseTo(2);
-    Press(dialog_->Accept.hwnd());
-    EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
-  });
+  AcceptEntryAt(2);
   ASSERT_EQ(dialog_->Result(), VARIANT_TRUE);
   bool quit_passed_on = false;
   test_support::DriveWhile(
