@@ -1,18 +1,4 @@
-# Cross-compiles for 32-bit Windows with MinGW-w64 (posix thread model); cmake/wine_tests.cmake runs the
-# tests under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiles for 32-bit Windows (x86).
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(triple i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${triple}-windres)
-set(CMAKE_AR ${triple}-ar CACHE FILEPATH "")
-set(CMAKE_RANLIB ${triple}-ranlib CACHE FILEPATH "")
-set(WIDL ${triple}-widl CACHE FILEPATH "IDL compiler")
-
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)

@@ -1,22 +1,64 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs the whole suite under Wine.
+# Installs what is missing, configures and builds both architectures, and runs the whole suite under
+# Wine: the x64 build's tests on every machine, the x86 build's where the machine executes 32-bit code.
+# Where it cannot, the x86 build is still built, the x64 side reads its files, and its own tests are
+# reported as not run, with the reason. ONLY_64BIT=1 treats any machine as one that cannot.
+# Arguments go to each architecture's ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+# shellcheck source=tools/architectures.sh
+. "$root/tools/architectures.sh"
+describe_architectures
 
 "$root/tools/setup.sh"
 # shellcheck source=tools/wine_session.sh
 . "$root/tools/wine_session.sh"
 
-cmake --preset default >/dev/null
-cmake --build --preset default
+# The x86 build first: the x64 build's tests read its files where the x86 ones cannot run.
+for arch in x86 x64; do
+  cmake --preset "$arch" -DHOST_RUNS_X86="$( [ "$RUNS_X86" = yes ] && echo ON || echo OFF)" \
+    -DX86_NOT_RUN_REASON="$X86_NOT_RUN_REASON" >/dev/null
+  cmake --build --preset "$arch"
+done
 
-trap 'stop_wineserver; stop_display' EXIT
+trap 'stop_display' EXIT
 ensure_display
-ensure_prefix "$root/build/wineprefix"
-start_wineserver
 
 # Without arguments each test program runs once with all its cases; the cases' own entries (label
 # "case") are there to be picked by name, as in tools/test.sh -R 'DialogBehaviour.Accept'.
 if [ "$#" -eq 0 ]; then set -- -LE '^case$'; fi
-ctest --preset default "$@"
+
+# One architecture's suite in its own prefix, with its own server, in a subshell of its own environment.
+run_suite() {
+  local arch=$1
+  shift
+  (
+    load_wine_environment "$arch"
+    if [ "$arch" = x64 ] || [ "$RUNS_X86" = yes ]; then
+      trap 'stop_wineserver' EXIT
+      ensure_prefix "$root/build/$arch/wineprefix"
+      start_wineserver
+    else
+      echo "x86: its tests are not run: $X86_NOT_RUN_REASON"
+    fi
+    ctest --preset "$arch" "$@"
+  )
+}
+
+status=0
+summary=()
+for arch in x64 x86; do
+  echo "=== $arch"
+  set +e
+  run_suite "$arch" "$@" | tee "$root/build/$arch/suite.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  set -e
+  summary+=("$arch: $(grep -E '^[0-9]+% tests passed' "$root/build/$arch/suite.log" | tail -n1)")
+done
+
+echo "=== summary"
+for line in "${summary[@]}"; do echo "$line"; done
+if [ "$RUNS_X86" != yes ]; then echo "x86: its run-time tests did not run: $X86_NOT_RUN_REASON"; fi
+exit "$status"

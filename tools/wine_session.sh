@@ -1,20 +1,31 @@
 # Sourced by the run, test and benchmark scripts: the Wine environment of tools/wine.env (the build's
-# private Wine tree), a display, a Wine prefix of the build tree's own and its server.
+# private Wine tree), a display, a Wine prefix of a build tree's own and its server.
 # Nothing here touches the user's own Wine prefix.
 
-# Exports the variables of tools/wine.env for the build folder $1.
+wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Exports the variables of tools/wine.env for the build of architecture $1 (x86 or x64).
 load_wine_environment() {
-  local build=$1 line name value
+  local arch=$1 line name value
   while read -r line; do
     case "$line" in ''|'#'*) continue ;; esac
+    case "$line" in
+      x86:* | x64:*) [ "${line%%:*}" = "$arch" ] || continue; line=${line#*:} ;;
+    esac
     name=${line%%=*}
     value=${line#*=}
-    value=${value//@BUILD@/$build}
+    value=${value//@TREE@/$wine_session_root/build/wine}
     if [ "$name" = PATH ]; then value="$value:$PATH"; fi
     export "$name=$value"
-  done <"$(dirname "${BASH_SOURCE[0]}")/wine.env"
+  done <"$wine_session_root/tools/wine.env"
 }
-load_wine_environment "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build"
+
+# The Windows path of a host path, on drive Z: (the host's root), as Wine maps it.
+windows_path() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s\n' "${path//\//\\}"
+}
 
 xvfb_pid=""
 
@@ -47,17 +58,19 @@ stop_display() {
   fi
 }
 
-# Makes the prefix once (Mono and Gecko skipped) and sets what the tests rely on.
+# Makes the prefix once per private Wine tree (Mono and Gecko skipped) and sets what the tests rely on.
 ensure_prefix() {
   export WINEPREFIX="$1"
-  if [ ! -f "$WINEPREFIX/.prepared" ]; then
+  local tree_stamp
+  tree_stamp=$(cat "$wine_session_root/build/wine/.stamp" 2>/dev/null || true)
+  if [ "$(cat "$WINEPREFIX/.prepared" 2>/dev/null)" != "$tree_stamp" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
     wine wineboot -i </dev/null >/dev/null 2>&1
     # Without a window manager every hide or close of a managed window waits two seconds.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.prepared"
+    echo "$tree_stamp" >"$WINEPREFIX/.prepared"
   fi
   # Drive R: is a folder of the prefix's own, for tests that need the root of a current drive.
   mkdir -p "$WINEPREFIX-drive-r"

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Rebuilds Wine's 32-bit X11 driver library (winex11.so) from Debian's own wine source package, of
-# the installed version, with the patches in patches/, and writes it to OUT_FILE. The build
-# dependencies must be installed (private_tree.sh does that). Nothing outside WORK_DIR and OUT_FILE
-# is written: the source comes through an apt configuration of WORK_DIR's own.
+# Rebuilds Wine's X11 driver library (winex11.so) for one architecture (Debian's name: i386 or amd64)
+# from Debian's own wine source package, of the installed version, with the patches in patches/, and
+# writes it to OUT_FILE. The build dependencies must be installed (private_tree.sh does that). Nothing
+# outside WORK_DIR and OUT_FILE is written: the source comes through an apt configuration of WORK_DIR's own.
 #
-#   build_x11drv.sh VERSION WORK_DIR OUT_FILE
+#   build_x11drv.sh ARCH VERSION WORK_DIR OUT_FILE
 set -euo pipefail
-version=$1
-work=$2
-out=$3
+arch=$1
+version=$2
+work=$3
+out=$4
 here=$(cd "$(dirname "$0")" && pwd)
+case "$arch" in
+  i386) unix_dir=/usr/lib/i386-linux-gnu/wine/i386-unix; bits=32; win64=() ;;
+  amd64) unix_dir=/usr/lib/x86_64-linux-gnu/wine/x86_64-unix; bits=64; win64=(--enable-win64) ;;
+  *) echo "x11drv: unknown architecture $arch" >&2; exit 2 ;;
+esac
 
 step() { echo "x11drv: $*"; }
 
-# The archive that the installed libwine:i386 came from, as "URI SUITE COMPONENT", read from apt's
+# The archive that the installed libwine came from, as "URI SUITE COMPONENT", read from apt's
 # own record of it, so the source is the one Debian built that very package from.
 installed_origin() {
-  apt-cache policy libwine:i386 | awk -v v="$version" '
+  apt-cache policy "libwine:$arch" | awk -v v="$version" '
     $1 == "***" { in_version = ($2 == v); next }
     /^ +[0-9]/ && NF >= 2 && $1 !~ /^[0-9]+$/ { in_version = ($1 == v); next }
     in_version && $2 ~ /^[a-z]+:\/\// { split($3, sc, "/"); print $2, sc[1], sc[2]; exit }'
@@ -26,7 +32,7 @@ fetch_source() {
   local apt_dir="$work/apt" origin
   origin=$(installed_origin)
   if [ -z "$origin" ]; then
-    echo "x11drv: no archive offers libwine:i386 $version; cannot fetch its source" >&2
+    echo "x11drv: no archive offers libwine:$arch $version; cannot fetch its source" >&2
     return 1
   fi
   read -r uri suite component <<<"$origin"
@@ -71,11 +77,11 @@ apply_patches() {
 build() {
   local subdirs="include tools tools/widl dlls/winex11.drv" link_dir="$work/link"
   mkdir -p "$work/build" "$link_dir"
-  ln -sf /usr/lib/i386-linux-gnu/wine/i386-unix/ntdll.so "$link_dir/libntdll.so"
-  ln -sf /usr/lib/i386-linux-gnu/wine/i386-unix/win32u.so "$link_dir/libwin32u.so"
+  ln -sf "$unix_dir/ntdll.so" "$link_dir/libntdll.so"
+  ln -sf "$unix_dir/win32u.so" "$link_dir/libwin32u.so"
   cd "$work/build"
-  step "configuring a 32-bit build with the X11 libraries as Debian's"
-  "$work/source/wine/configure" --no-create --disable-tests --without-mingw \
+  step "configuring a $bits-bit build with the X11 libraries as Debian's"
+  "$work/source/wine/configure" "${win64[@]}" --no-create --disable-tests --without-mingw \
     --without-alsa --without-capi --without-cups --without-dbus --without-fontconfig --without-freetype \
     --without-gettext --without-gphoto --without-gnutls --without-gssapi --without-gstreamer --without-inotify \
     --without-krb5 --without-netapi --without-opencl --without-osmesa --without-oss --without-pcap \
@@ -92,7 +98,7 @@ build() {
 # The rebuilt library must be the installed one but for the patches: the same libraries linked, the same
 # X extensions and GL functions looked up (a missing development package would silently drop one).
 check_like_installed() {
-  local built=$1 installed=/usr/lib/i386-linux-gnu/wine/i386-unix/winex11.so
+  local built=$1 installed=$unix_dir/winex11.so
   features() {
     readelf -d "$1" | awk '/NEEDED/ { print $NF }'
     strings "$1" | grep -E '^(lib[A-Za-z0-9]+\.so\.[0-9]+|w?gl[A-Z][A-Za-z0-9]+|X[A-Z][A-Za-z0-9]+)$' | sort -u

@@ -1,5 +1,5 @@
 // OpenGL and WGL are declared dllimport, so their callers jump through the pointers named __imp__NAME@BYTES
-// that the import library would supply. This file supplies those pointers instead, aimed at recording
+// (on x64 __imp_NAME) that the import library would supply. This file supplies those pointers instead, aimed at recording
 // functions that forward to the real DLL. GLU is declared without dllimport: its functions are defined here
 // under their own names.
 #include "gl_recorder.h"
@@ -76,12 +76,20 @@ using gl_recorder::Fails;
 using gl_recorder::Handle;
 using gl_recorder::Record;
 
+// The import pointer's symbol: a 32-bit stdcall name carries the size of the arguments; on x64 there is
+// one calling convention and no decoration.
+#ifdef _WIN64
+#define IMPORT_SYMBOL(name, bytes) "__imp_" #name
+#else
+#define IMPORT_SYMBOL(name, bytes) "__imp__" #name "@" #bytes
+#endif
+
 // Declares the recording function and aims the import pointer at it; the body follows the macro.
-#define RECORDED(result, name, bytes, params)                                          \
-  static result APIENTRY Recorded_##name params;                                       \
-  extern "C" {                                                                         \
-  result(APIENTRY* import_##name) params asm("__imp__" #name "@" #bytes) = Recorded_##name; \
-  }                                                                                    \
+#define RECORDED(result, name, bytes, params)                                                  \
+  static result APIENTRY Recorded_##name params;                                               \
+  extern "C" {                                                                                 \
+  result(APIENTRY* import_##name) params asm(IMPORT_SYMBOL(name, bytes)) = Recorded_##name;    \
+  }                                                                                            \
   static result APIENTRY Recorded_##name params
 
 #define FORWARD(name, ...)                                                                      \
