@@ -51,8 +51,8 @@ command=(wine "$exe")
 # shellcheck source=tools/wine_session.sh
 . "$root/tools/wine_session.sh"
 load_wine_environment "$arch"
-cmake --preset "$arch" -DHOST_RUNS_X86="$( [ "$RUNS_X86" = yes ] && echo ON || echo OFF)" \
-  -DX86_NOT_RUN_REASON="$X86_NOT_RUN_REASON" >/dev/null
+architecture_cmake_settings
+cmake --preset "$arch" "${architecture_settings[@]}" >/dev/null
 cmake --build --preset "$arch"
 
 if [ ! -f "$exe" ]; then
