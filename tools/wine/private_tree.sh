@@ -122,7 +122,8 @@ if [ "$RUNS_X86" = yes ]; then
   drivers="$drivers $(sha256sum "$driver32" | cut -c1-16)"
 fi
 
-stamp="$version $drivers"
+# A change of this layout lays the tree out again, as a change of a driver does.
+stamp="$version $(sha256sum "$0" | cut -c1-16) $drivers"
 if [ "$(cat "$tree/.stamp" 2>/dev/null)" = "$stamp" ]; then exit 0; fi
 
 mkdir -p "$(dirname "$tree")"
@@ -134,8 +135,11 @@ ln -s /usr/lib/wine/wineserver64 "$new/lib/wine/wineserver"
 ln -s /usr/share/wine "$new/share/wine"
 cp /usr/lib/wine/wine64 "$new/lib/wine/wine64"
 lay_out_half "$new" amd64 "$driver64"
-# Each build's programs start as "wine" from its own folder on PATH.
-ln -s ../lib/wine/wine64 "$new/bin-x64/wine"
+# Each build's programs start as "wine" from its own folder on PATH. The 64-bit loader takes the name it
+# is started under for the loader beside it that it starts again: as "wine" it would start the 32-bit
+# one, which a machine that runs only 64-bit code cannot run.
+printf '#!/bin/sh\nexec "${0%%/*}/../lib/wine/wine64" "$@"\n' >"$new/bin-x64/wine"
+chmod 755 "$new/bin-x64/wine"
 ln -s ../lib/wine/wineserver "$new/bin-x64/wineserver"
 if [ "$RUNS_X86" = yes ]; then
   # wine64 starts a 32-bit program through the loader beside it without its "64".
