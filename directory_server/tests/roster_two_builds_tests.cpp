@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <optional>
 #include <string>
 
 #include "case_name.h"
@@ -62,7 +63,10 @@ const Build& X86() {
 DWORD Regsvr32(const Build& build, bool registering) {
   ChildProcess regsvr32(Quoted(build.system_folder + L"regsvr32.exe") + (registering ? L" /s " : L" /u /s ") +
                         Quoted(build.library));
-  EXPECT_TRUE(regsvr32.started());
+  if (!regsvr32.started()) {
+    ADD_FAILURE() << build.registry.name << " regsvr32 cannot be started";
+    return static_cast<DWORD>(-1);
+  }
   EXPECT_TRUE(regsvr32.WaitForExit(kExitLimit)) << build.registry.name << " regsvr32 hangs";
   return regsvr32.ExitCode();
 }
