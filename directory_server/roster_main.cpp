@@ -150,12 +150,22 @@ void UnlockLibrary() { InterlockedDecrement(&g_locks); }
 
 using namespace roster;
 
-// Nothing but the module's own handle is needed at attach, and nothing is undone at detach: the dialog
-// and the type information are let go in DllCanUnloadNow, never inside the loader.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* /*reserved*/) {
+// The static C++ runtime's: gives back the emergency pool for exceptions that its start-up took from the
+// heap. Declared by no header.
+namespace __gnu_cxx {
+void __freeres();
+}
+
+// Nothing but the module's own handle is needed at attach. The dialog and the type information are let
+// go in DllCanUnloadNow, never inside the loader; at an unload (FreeLibrary, no reserved pointer) only
+// the runtime's pool goes back, a plain free, or every load would keep one more. At process exit the
+// heap goes with the process.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     g_module = instance;
     DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+    __gnu_cxx::__freeres();
   }
   return TRUE;
 }

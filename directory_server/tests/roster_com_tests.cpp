@@ -22,6 +22,7 @@
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "loaded_library.h"
+#include "process_heap.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
 #include "telephone_book_window.h"
@@ -765,5 +766,35 @@ TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsTh
   EXPECT_EQ(name, NameOf(1));
   EXPECT_EQ(number, NumberOf(1));
 }
+
+// --- Unloading and loading again ---
+
+// A host that frees unused libraries between uses loads the library afresh each time: what a load takes
+// from the heap its unload gives back.
+TEST_F(RosterTest, FiveHundredLoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
+  WriteDirectory(NumberedEntries(3));
+  const auto cycle = [&] {
+    {
+      ComPtr<IUnknown> roster = NewRoster();
+      Bstr nam;
+      Bstr num;
+      const Outcome outcome =
+          Call(kThroughTable, roster.get(), nam, num, [](const DialogWindow& dialog) { EXPECT_TRUE(dialog.AcceptAndWait()); });
+      EXPECT_EQ(outcome.flag, -1);
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(LoadedRoster(), nullptr);
+  };
+  // The first loads fill caches of the platform's that stay for the process.
+  for (int warm_up = 0; warm_up < 20; ++warm_up) cycle();
+  constexpr int kCycles = 500;
+  const size_t before = test_support::HeapBytesInUse();
+  for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
+  const size_t after = test_support::HeapBytesInUse();
+  const double per_cycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
+  test_support::Log("heap in use grew by " + std::to_string(per_cycle) + " bytes a cycle");
+  EXPECT_LT(per_cycle, 1024.0);
+}
+
 
 }  // namespace
