@@ -8,12 +8,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bstr.h"
 #include "com_ptr.h"
-#include "directory_messages.h"
+#include "excep_info.h"
 #include "library_dialog.h"
 #include "roster_private.h"
+#include "system_message.h"
 #include "variant.h"
 
 namespace roster {
@@ -30,29 +32,45 @@ constexpr wchar_t kAlreadyOpen[] =
 constexpr wchar_t kWrongThread[] =
     L"The Telephone Book belongs to the thread that first showed it. Call GetEntry on that thread, or "
     L"through COM, which takes the call there.";
-constexpr wchar_t kNoMemory[] = L"There is not enough memory to show the Telephone Book.";
+constexpr wchar_t kNoMemoryToShow[] = L"There is not enough memory to show the Telephone Book.";
+constexpr wchar_t kNoMemoryToHandBack[] = L"There is not enough memory to hand back the entry chosen in the "
+                                          L"Telephone Book. The name and the number were left as they were.";
+constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
 constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
 
 // Sets this thread's error object, which a late-bound caller gets in its EXCEPINFO, and returns
-// `failure`.
-HRESULT Fail(HRESULT failure, const std::wstring& description) {
-  ComPtr<ICreateErrorInfo> error;
-  if (FAILED(CreateErrorInfo(error.Receive()))) return failure;
-  error->SetGUID(kLibrary.interface_id);
-  std::wstring source = ProgId();
-  error->SetSource(source.data());
-  std::wstring text = description;
-  error->SetDescription(text.data());
-  ComPtr<IErrorInfo> info;
-  if (SUCCEEDED(error->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
+// `failure`. Without memory for the description, the failure goes back without it.
+HRESULT Fail(HRESULT failure, std::wstring_view description) {
+  try {
+    ComPtr<ICreateErrorInfo> error;
+    if (FAILED(CreateErrorInfo(error.Receive()))) return failure;
+    error->SetGUID(kLibrary.interface_id);
+    Bstr source(ProgId());
+    error->SetSource(source.get());
+    Bstr text(description);
+    error->SetDescription(text.get());
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(error->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
+  } catch (const std::bad_alloc&) {
+  }
   return failure;
 }
 
-// Reads one of the dialog's properties through its automation face.
+// `text` and the platform's own sentence for the failure, memory only for a failure of memory.
+std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory) {
+  if (failure == E_OUTOFMEMORY) return std::wstring(no_memory);
+  const std::wstring reason = SystemMessage(failure);
+  return reason.empty() ? std::wstring(text) : std::wstring(text) + L" " + reason;
+}
+
+// Reads one of the dialog's properties through its automation face. A property that fails comes back as
+// an exception, whose code is the property's own.
 HRESULT ReadProperty(IDispatch& face, DISPID property, VARTYPE type, Variant& value) {
   DISPPARAMS none{};
-  const HRESULT read =
-      face.Invoke(property, IID_NULL, kLibrary.locale, DISPATCH_PROPERTYGET, &none, value.Receive(), nullptr, nullptr);
+  ExcepInfo exception;
+  const HRESULT read = face.Invoke(property, IID_NULL, kLibrary.locale, DISPATCH_PROPERTYGET, &none,
+                                   value.Receive(), exception.Receive(), nullptr);
+  if (read == DISP_E_EXCEPTION && FAILED(exception.get().scode)) return exception.get().scode;
   if (FAILED(read)) return read;
   return value.type() == type ? S_OK : DISP_E_TYPEMISMATCH;
 }
@@ -209,7 +227,7 @@ class Roster final : public _Roster, public ISupportErrorInfo {
     try {
       return ShowAndHandBack(nam, num, result);
     } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
+      return Fail(E_OUTOFMEMORY, kNoMemoryToShow);
     }
   }
 
@@ -230,11 +248,11 @@ HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
   LibraryDialog* dialog = nullptr;
   const HRESULT found = UseDialog(dialog);
   if (found == RPC_E_WRONG_THREAD) return Fail(found, kWrongThread);
-  if (FAILED(found)) return Fail(found, kNoMemory);
+  if (FAILED(found)) return Fail(found, WithReason(kNoDialog, found, kNoMemoryToShow));
   if (dialog->form.Visible()) return Fail(kDialogAlreadyOpen, kAlreadyOpen);
 
   const HRESULT shown = dialog->form.ShowModal();
-  if (FAILED(shown)) return Fail(shown, Describe_Directory_Failure(shown, dialog->form.DirectoryPath()));
+  if (FAILED(shown)) return Fail(shown, dialog->form.DescribeFailedShowing(shown));
 
   VARIANT_BOOL accepted = VARIANT_FALSE;
   HRESULT read = ReadAccepted(dialog->face, accepted);
@@ -249,7 +267,7 @@ HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
     }
   }
   if (SUCCEEDED(read)) read = ReadAccepted(dialog->face, accepted);
-  if (FAILED(read)) return Fail(read, kNoOutcome);
+  if (FAILED(read)) return Fail(read, WithReason(kNoOutcome, read, kNoMemoryToHandBack));
   *result = accepted;
   return S_OK;
 }

@@ -10,12 +10,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "allocator_spy.h"
 #include "bstr.h"
 #include "case_name.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "directory_file.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "excep_info.h"
@@ -25,6 +29,7 @@
 #include "process_heap.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
+#include "scope_guard.h"
 #include "telephone_book_window.h"
 #include "variant.h"
 #include "wait.h"
@@ -765,6 +770,129 @@ TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsTh
   EXPECT_EQ(flag, -1);
   EXPECT_EQ(name, NameOf(1));
   EXPECT_EQ(number, NumberOf(1));
+}
+
+// --- Failures that say what failed ---
+
+// Refuses the Telephone Book's window when it is about to be made, as a system short of window resources
+// would.
+LRESULT CALLBACK RefuseTheTelephoneBook(int code, WPARAM window, LPARAM details) {
+  if (code == HCBT_CREATEWND) {
+    const CREATESTRUCTW* creation = reinterpret_cast<CBT_CREATEWNDW*>(details)->lpcs;
+    if (creation->lpszName && std::wstring_view(creation->lpszName) == L"Telephone Book") return 1;
+  }
+  return CallNextHookEx(nullptr, code, window, details);
+}
+
+constexpr wchar_t kFormsWindowClass[] = L"FormsToolkitForm";
+
+// Each failure before the dialog shows comes back with a description of its own cause, and leaves nothing
+// behind: the next call shows the dialog.
+TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<void()> undo;
+    std::optional<HRESULT> expected;  // none where the platform chooses the code
+    std::vector<std::wstring> said;
+  };
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  HHOOK hook = nullptr;
+  const auto register_class = [] {
+    WNDCLASSEXW taken{};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = DefWindowProcW;
+    taken.hInstance = LoadedRoster();
+    taken.lpszClassName = kFormsWindowClass;
+    ASSERT_NE(RegisterClassExW(&taken), 0);
+  };
+  const std::wstring setting = L"HKEY_CURRENT_USER\\Software\\RosterLib\\Database, value File";
+  const Case cases[] = {
+      {"the window class taken by another hand in the library's module", register_class,
+       [] { UnregisterClassW(kFormsWindowClass, LoadedRoster()); }, HRESULT_FROM_WIN32(ERROR_CLASS_ALREADY_EXISTS),
+       {L"window class could not be registered"}},
+      {"the window refused",
+       [&] { hook = SetWindowsHookExW(WH_CBT, RefuseTheTelephoneBook, nullptr, GetCurrentThreadId()); },
+       [&] { UnhookWindowsHookEx(hook); }, std::nullopt, {L"window could not be made"}},
+      {"a number in the setting", [] { directory_test::SetSettingToNumber(7); }, [&] { setting_->PointAt(path_); },
+       E_DIRECTORY_SETTING_NOT_TEXT, {setting, L"holds no text"}},
+      {"an empty setting", [] { directory_test::SetSetting(L""); }, [&] { setting_->PointAt(path_); },
+       E_DIRECTORY_SETTING_EMPTY, {setting, L"is empty"}},
+  };
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    failure.arrange();
+    const test_support::ScopeExit undo(failure.undo);
+    Bstr nam(L"untouched");
+    Bstr num;
+    Outcome outcome;
+    EXPECT_FALSE(CallWhile([&] { outcome = kThroughTable.call(roster.get(), nam, num); })) << "the dialog came up";
+    EXPECT_TRUE(FAILED(outcome.result));
+    if (failure.expected) {
+      EXPECT_EQ(outcome.result, *failure.expected);
+    }
+    for (const std::wstring& part : failure.said) {
+      EXPECT_NE(outcome.error_text.find(part), std::wstring::npos) << Narrow(outcome.error_text);
+    }
+    EXPECT_EQ(outcome.error_text.find(L"memory"), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_EQ(nam.view(), L"untouched");
+  }
+  Bstr nam;
+  Bstr num;
+  EXPECT_EQ(Call(kThroughTable, roster.get(), nam, num,
+                 [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
+                .flag,
+            -1);
+  EXPECT_EQ(nam.view(), NameOf(0));
+}
+
+// A string that cannot be made is a failure of memory, never an empty name handed back as if chosen.
+// The first showing loads the dialog; the allocator then refuses the long name's copies.
+TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
+  const std::wstring long_name(3000, L'n');
+  WriteDirectory("\"" + Narrow(long_name) + "\",\"555-0100\"\r\n");
+  ComPtr<IUnknown> roster = NewRoster();
+  const auto accept = [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); };
+  {
+    Bstr nam;
+    Bstr num;
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, accept).flag, -1);
+    ASSERT_EQ(nam.view(), long_name);
+  }
+  test_support::AllocatorSpy allocator;
+  ASSERT_TRUE(allocator.registered());
+  const size_t long_string = long_name.size() * sizeof(wchar_t);
+
+  SCOPED_TRACE("the dialog's own copy at Accept refused: it says so, and the showing goes on");
+  allocator.Refuse(long_string);
+  Bstr nam(L"untouched");
+  Bstr num;
+  std::wstring said;
+  Outcome outcome = Call(kThroughTable, roster.get(), nam, num, [&](const DialogWindow& dialog) {
+    // Posted: the click's message box holds its handler until it is answered.
+    PostMessageW(dialog.accept(), BM_CLICK, 0, 0);
+    const HWND box = test_support::WaitForMessageBox(gui_.thread_id(), dialog.hwnd());
+    ASSERT_NE(box, nullptr) << "no message box";
+    said = test_support::MessageBoxText(box);
+    test_support::AnswerMessageBox(box, IDOK);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
+  });
+  EXPECT_EQ(allocator.refused(), 1);
+  EXPECT_NE(said.find(L"not enough memory"), std::wstring::npos) << Narrow(said);
+  EXPECT_EQ(outcome.result, S_OK);
+  EXPECT_EQ(outcome.flag, 0) << "nothing was accepted";
+
+  SCOPED_TRACE("the copy handed to the caller refused: the call fails for want of memory");
+  allocator.Refuse(long_string, 1);
+  outcome = Call(kThroughTable, roster.get(), nam, num, accept);
+  EXPECT_EQ(allocator.refused(), 2);
+  EXPECT_EQ(outcome.result, E_OUTOFMEMORY);
+  EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Narrow(outcome.error_text);
+  EXPECT_EQ(nam.view(), L"untouched");
+  EXPECT_EQ(num.get(), nullptr);
 }
 
 // --- Unloading and loading again ---
