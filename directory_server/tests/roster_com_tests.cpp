@@ -536,6 +536,8 @@ struct Places {
   VARIANT_BOOL result = kNotWritten;
   LONG number = 7;
   VARIANT number_inside{};
+  VARIANT null_inside{};
+  Variant array;
   ComPtr<IDispatch> object;
   VARIANTARG String(Bstr& text) {
     VARIANTARG argument;
@@ -556,6 +558,26 @@ struct Places {
     V_VT(&argument) = VT_BYREF | VT_VARIANT;
     V_VARIANTREF(&argument) = &number_inside;
     return argument;
+  }
+  // No value at all, as such or in a variable.
+  VARIANTARG Null() {
+    VARIANTARG argument;
+    V_VT(&argument) = VT_NULL;
+    return argument;
+  }
+  VARIANTARG VariantHoldingNull() {
+    V_VT(&null_inside) = VT_NULL;
+    VARIANTARG argument;
+    V_VT(&argument) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&argument) = &null_inside;
+    return argument;
+  }
+  // An array of one string, owned by `array` and lent to the argument.
+  VARIANTARG Array() {
+    VARIANT* held = array.Receive();
+    V_VT(held) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(held) = SafeArrayCreateVector(VT_BSTR, 0, 1);
+    return *held;
   }
   // An object with no value of its own to give as a string.
   VARIANTARG Object(IUnknown* roster) {
@@ -589,6 +611,13 @@ std::vector<BadCall> BadCalls(Places& p) {
        DISP_E_TYPEMISMATCH, 0},
       {"name as an object without a value",
        [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Object(r)}, e); }, DISP_E_TYPEMISMATCH, 1},
+      {"name as Null", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Null()}, e); },
+       DISP_E_TYPEMISMATCH, 1},
+      {"number as a VARIANT holding Null",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.VariantHoldingNull(), p.String(p.nam)}, e); },
+       DISP_E_TYPEMISMATCH, 0},
+      {"name as an array", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Array()}, e); },
+       DISP_E_TYPEMISMATCH, 1},
       {"both wrong, named number first: the name is the first argument",
        [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.Number(), p.VariantHoldingANumber()}, e, DISPATCH_METHOD, kGetEntryId, {1, 0}); },
        DISP_E_TYPEMISMATCH, 1},
