@@ -430,6 +430,21 @@ TEST_F(RosterTest, ClassObjectOfAnyOtherClassIsRefusedWithANullObject) {
   EXPECT_FALSE(aggregated);
 }
 
+TEST_F(RosterTest, TheClassObjectAskedForAsIUnknownIsTheFactory) {
+  ComPtr<IUnknown> roster = NewRoster();
+  auto* get_class_object = RosterExport<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>("DllGetClassObject");
+  ASSERT_NE(get_class_object, nullptr);
+  ComPtr<IUnknown> unknown;
+  ASSERT_EQ(get_class_object(kClassId, IID_IUnknown, unknown.ReceiveVoid()), S_OK);
+  ASSERT_TRUE(unknown);
+  ComPtr<IClassFactory> factory = As<IClassFactory>(unknown.get(), IID_IClassFactory);
+  ASSERT_TRUE(factory);
+  EXPECT_EQ(As<IUnknown>(factory.get(), IID_IUnknown).get(), unknown.get()) << "one object, one identity";
+  ComPtr<IUnknown> made;
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.ReceiveVoid()), S_OK);
+  EXPECT_TRUE(made);
+}
+
 TEST_F(RosterTest, CanUnloadOnlyWithNoObjectNoFactoryReferenceAndNoLock) {
   ComPtr<IUnknown> roster = NewRoster();
   auto* can_unload = RosterExport<HRESULT STDAPICALLTYPE()>("DllCanUnloadNow");
@@ -920,6 +935,60 @@ TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
   EXPECT_EQ(allocator.refused(), 2);
   EXPECT_EQ(outcome.result, E_OUTOFMEMORY);
   EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Narrow(outcome.error_text);
+  EXPECT_EQ(nam.view(), L"untouched");
+  EXPECT_EQ(num.get(), nullptr);
+}
+
+// --- The caller's strings and thread ---
+
+TEST_F(RosterTest, AcceptFreesTheStringsTheCallerPassedIn) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  test_support::AllocatorSpy allocator;
+  ASSERT_TRUE(allocator.registered());
+  Bstr nam(L"passed name");
+  Bstr num(L"passed number");
+  const BSTR passed_name = nam.get();
+  const BSTR passed_number = num.get();
+  const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
+                               [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  ASSERT_EQ(outcome.flag, -1);
+  EXPECT_EQ(nam.view(), NameOf(0));
+  EXPECT_TRUE(allocator.FreedBlockHolding(passed_name));
+  EXPECT_TRUE(allocator.FreedBlockHolding(passed_number));
+}
+
+// The dialog's windows belong to the thread that made it: a call from another thread that does not go
+// through COM's marshaling is refused there, with its reason, and shows nothing.
+TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  {
+    Bstr nam;
+    Bstr num;
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num,
+                   [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
+                  .flag,
+              -1);
+  }
+  ComPtr<_Roster> table = As<_Roster>(roster.get(), kInterfaceId);
+  Bstr nam(L"untouched");
+  Bstr num;
+  HRESULT result = E_PENDING;
+  VARIANT_BOOL flag = kNotWritten;
+  std::wstring said;
+  bool shown = false;
+  std::thread other([&] {
+    const ComApartment apartment(COINIT_MULTITHREADED);
+    result = table->GetEntry(nam.InOut(), num.InOut(), &flag);
+    said = TakeErrorDescription();
+    shown = static_cast<bool>(DialogWindow::Find());
+  });
+  other.join();
+  EXPECT_EQ(result, RPC_E_WRONG_THREAD);
+  EXPECT_NE(said.find(L"belongs to the thread"), std::wstring::npos) << Narrow(said);
+  EXPECT_EQ(flag, 0);
+  EXPECT_FALSE(shown);
   EXPECT_EQ(nam.view(), L"untouched");
   EXPECT_EQ(num.get(), nullptr);
 }
