@@ -498,6 +498,34 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
   EXPECT_EQ(nam.view(), L"Fresh");
 }
 
+// The cached type information goes in DllCanUnloadNow only. A library freed without that question (by a
+// host that frees it itself, or at process exit) releases none of it, since that would run inside the
+// loader.
+TEST_F(RosterTest, AnUnloadWithoutTheUnloadQueryReleasesNoTypeInformationInsideTheLoader) {
+  ComPtr<ITypeInfo> info;
+  const auto references = [&] {
+    info->AddRef();
+    return info->Release();
+  };
+  ULONG before_unload = 0;
+  {
+    LoadedLibrary library(RosterPath().c_str());
+    ASSERT_TRUE(library);
+    auto* get_class_object = library.Export<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    ASSERT_NE(get_class_object, nullptr);
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(get_class_object(kClassId, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+    ComPtr<IDispatch> roster;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, roster.ReceiveVoid()), S_OK);
+    ASSERT_EQ(roster->GetTypeInfo(0, 0x0409, info.Receive()), S_OK);
+    roster.Reset();
+    factory.Reset();
+    before_unload = references();
+  }
+  ASSERT_EQ(LoadedRoster(), nullptr) << "FreeLibrary did not unload the library";
+  EXPECT_EQ(references(), before_unload) << "type information was released inside the loader";
+}
+
 // --- IDispatch from the type library ---
 
 TEST_F(RosterTest, DispatchDescribesItselfFromTheTypeLibraryAndMapsTheNames) {
