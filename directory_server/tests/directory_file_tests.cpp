@@ -349,9 +349,9 @@ class FileSystemFailureTest : public DirectoryFileTest, public testing::WithPara
     }
   }
 
-  // What the save would leave beside the file carries the file's name in front. (Wine's ReplaceFileW
-  // leaves files of its own, rf*.tmp, after a sharing violation.)
-  std::vector<std::wstring> OwnFiles() const { return FolderContents(folder_, L"phone*"); }
+  // Everything in the test's own folder: what the save makes beside the file, and what the platform's
+  // replacement of a file makes there.
+  std::vector<std::wstring> OwnFiles() const { return FolderContents(folder_); }
 
   // Nothing new beside the file, and the old file, if any, byte for byte as it was.
   void ExpectFileSystemUnchanged() {
