@@ -230,6 +230,30 @@ TEST_F(DemoWindow, AcceptHandsTheNameAndThenTheNumberToDialPhoneOnceAsAnsiBytes)
   EXPECT_TRUE(RingerLoaded()) << "ringer.dll stays loaded for the rest of the run";
 }
 
+// A number that the code page cannot hold would reach DialPhone with question marks in it, and ring
+// someone else or no one: the click says so, naming the entry, and dials nothing.
+TEST_F(DemoWindow, ANumberTheCodePageCannotHoldIsToldAndNotDialled) {
+  ASSERT_EQ(GetACP(), 1252u) << "Cyrillic is outside code page 1252";
+  const std::wstring name = L"Ivan Petrov";
+  const std::wstring number = L"+7 495 123-45-67 \u0434\u043E\u0431. 89";
+  log_.answers = {Answer::Accept(name, number)};
+  const std::wstring text = ClickToFailure();
+  EXPECT_NE(text.find(L"\"" + name + L"\""), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"\"" + number + L"\""), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"cannot be dialled"), std::wstring::npos) << Utf8(text);
+  EXPECT_TRUE(Record().calls.empty());
+  EXPECT_FALSE(RingerLoaded()) << "nothing was bound to dial";
+  EXPECT_EQ(log_.released, 1);
+}
+
+// Only the number must be exact: a name the code page cannot hold goes through as the code page turns it.
+TEST_F(DemoWindow, ANameTheCodePageCannotHoldIsDialledAsTheCodePageConvertsIt) {
+  ASSERT_EQ(GetACP(), 1252u) << "Cyrillic is outside code page 1252";
+  log_.answers = {Answer::Accept(L"\u0418\u0432\u0430\u043D", L"555-0100")};
+  Click();
+  EXPECT_EQ(Record().calls, (std::vector<DialPhoneCall>{{1, "????", "555-0100"}}));
+}
+
 TEST_F(DemoWindow, CancelCallsNothingAndLeavesRingerUnloaded) {
   log_.answers = {Answer::Cancel(), Answer::Cancel()};
   Click();
