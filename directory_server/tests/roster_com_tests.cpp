@@ -1032,8 +1032,8 @@ TEST_F(RosterTest, FiveHundredLoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
       ComPtr<IUnknown> roster = NewRoster();
       Bstr nam;
       Bstr num;
-      const Outcome outcome =
-          Call(kThroughTable, roster.get(), nam, num, [](const DialogWindow& dialog) { EXPECT_TRUE(dialog.AcceptAndWait()); });
+      const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
+                                   [](const DialogWindow& dialog) { EXPECT_TRUE(dialog.AcceptAndWait()); });
       EXPECT_EQ(outcome.flag, -1);
     }
     CoFreeUnusedLibraries();
