@@ -19,6 +19,7 @@
 #include "keyboard.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
+#include "roster_registry.h"
 #include "setup_pages.h"
 #include "telephone_book_window.h"
 #include "wait.h"
@@ -35,8 +36,6 @@ using test_support::WaitUntil;
 using test_support::WriteBytes;
 
 constexpr wchar_t kClassKey[] = L"CLSID\\{9E478F61-5583-11CF-A7B2-444553540000}";
-constexpr wchar_t kInterfaceKey[] = L"Interface\\{9E478F60-5583-11CF-A7B2-444553540000}";
-constexpr wchar_t kTypeLibraryNeutralLocaleKey[] = L"TypeLib\\{9E478F64-5583-11CF-A7B2-444553540000}\\1.0\\0\\";
 
 // This build's setup carries the x86 roster.dll for 32-bit clients beside its own programs.
 constexpr bool kSetupFor64BitWindows = sizeof(void*) == 8;
@@ -45,13 +44,11 @@ constexpr bool kSetupFor64BitWindows = sizeof(void*) == 8;
 struct Build {
   // Ends the names of the environment variables that name its built files.
   const wchar_t* variable_suffix;
-  // Where its roster.dll registers its class, and the system its type library's path stands under.
-  RegistryView view;
-  const wchar_t* type_library_system;
+  // How its roster.dll's registration stands in the registry.
+  const roster_test::BuildRegistry* registry;
 };
-constexpr Build kThisBuild{L"", kOwnView, TYPE_LIBRARY_SYSTEM};
-// As the x86 build names it (cmake/architecture.cmake).
-constexpr Build kX86Build{L"_X86", k32BitView, L"win32"};
+constexpr Build kThisBuild{L"", &roster_test::kOwnBuild};
+constexpr Build kX86Build{L"_X86", &roster_test::kX86Build};
 
 std::wstring BuiltFile(const Build& build, const wchar_t* variable) {
   return Environment((std::wstring(variable) + build.variable_suffix).c_str());
@@ -132,19 +129,13 @@ void ExpectX86SupportInstalled(const std::wstring& folder) {
   EXPECT_EQ(FolderContents(folder), std::vector<std::wstring>{L"roster.dll"});
   const auto installed = ReadBytes(folder + L"\\roster.dll");
   ASSERT_TRUE(installed) << "no x86 roster.dll";
-  EXPECT_TRUE(*installed == ReadBytes(Environment(L"BUILT_ROSTER_X86"))) << "the x86 roster.dll is not the built one";
+  EXPECT_TRUE(*installed == ReadBytes(BuiltFile(kX86Build, L"BUILT_ROSTER"))) << "the x86 roster.dll is not the built one";
 }
 
 // The registration in the build's own view leads to the roster.dll in `folder`.
 void ExpectRegistered(const std::wstring& folder, const Build& build) {
   SCOPED_TRACE(testing::Message() << "roster.dll in " << testing::PrintToString(folder));
-  const std::wstring library = folder + L"\\roster.dll";
-  const auto server = RegistryText(HKEY_CLASSES_ROOT, std::wstring(kClassKey) + L"\\InprocServer32", nullptr, build.view);
-  EXPECT_TRUE(SamePath(server.value_or(L""), library)) << testing::PrintToString(server.value_or(L"(none)"));
-  const auto type_library = RegistryText(
-      HKEY_CLASSES_ROOT, std::wstring(kTypeLibraryNeutralLocaleKey) + build.type_library_system, nullptr, build.view);
-  EXPECT_TRUE(SamePath(type_library.value_or(L""), library)) << testing::PrintToString(type_library.value_or(L"(none)"));
-  EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, kInterfaceKey, build.view));
+  roster_test::ExpectRegisteredEntries(*build.registry, folder + L"\\roster.dll");
 }
 
 // Created by a process of the build's architecture started in the test's own folder, through the
@@ -160,7 +151,9 @@ void ExpectClientCreatesRosterFrom(const std::wstring& folder, const Build& buil
 // No view but those of the copy's builds holds the class.
 void ExpectNoOtherViewRegistered(const Copy& copy) {
   for (const RegistryView view : RegistryViews()) {
-    if (view == copy.build->view || (copy.x86_support && view == kX86Build.view)) continue;
+    if (view.access == copy.build->registry->view || (copy.x86_support && view.access == kX86Build.registry->view)) {
+      continue;
+    }
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey, view)) << "the class is registered in the " << view.name;
   }
 }
@@ -515,7 +508,7 @@ TEST_F(Installer, AnUninstallThatCannotUnregisterTheComponentSaysSoAndRemovesThe
   // The x86 library goes all the same.
   if (InstallsX86Support()) {
     EXPECT_FALSE(FolderExists(X86SupportFolder()));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey, kX86Build.view)) << "the x86 library is still registered";
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey, k32BitView)) << "the x86 library is still registered";
   }
   EXPECT_TRUE(DeleteFileW((folder + L"\\" + kUninstaller).c_str()) && RemoveDirectoryW(folder.c_str()));
 }

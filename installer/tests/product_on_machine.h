@@ -30,8 +30,6 @@ struct RegistryView {
 };
 constexpr RegistryView k32BitView{KEY_WOW64_32KEY, L"32-bit view"};
 constexpr RegistryView k64BitView{KEY_WOW64_64KEY, L"64-bit view"};
-// The view that programs of this test's own architecture read.
-constexpr RegistryView kOwnView = sizeof(void*) == 8 ? k64BitView : k32BitView;
 // This machine's views: the 32-bit one, and on 64-bit Windows the 64-bit one too.
 std::vector<RegistryView> RegistryViews();
 
