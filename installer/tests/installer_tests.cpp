@@ -554,6 +554,14 @@ TEST_F(SupportFor32BitClients, LetsBothKindsOfClientCreateTheRosterAndGetAnEntry
   EXPECT_FALSE(FolderExists(X86SupportFolder()));
 }
 
+TEST_F(SupportFor32BitClients, AnInstallWithoutItOverAFullCopyTakesTheX86LibraryAway) {
+  ASSERT_EQ(RunSetup(L" /S"), 0u);
+  ASSERT_EQ(RunSetup(L" /S /NoX86"), 0u);
+  ASSERT_NO_FATAL_FAILURE(ExpectInstalled({DefaultInstallFolder(), &kThisBuild, std::nullopt}));
+  ASSERT_EQ(UninstallAsTheListDoes(), 0u);
+  ExpectNothingOfTheProduct(DefaultInstallFolder());
+}
+
 TEST_F(SupportFor32BitClients, AFailedRegistrationOfTheX86LibraryRemovesTheWholeProduct) {
   EXPECT_EQ(RunSetupNamed(L"BROKEN_X86_SETUP_PROGRAM", L" /S"), 2u);
   ExpectNothingOfTheProduct(DefaultInstallFolder());
