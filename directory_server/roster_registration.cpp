@@ -1,8 +1,12 @@
 // Self-registration: the programmatic identifier, the class key with its in-process server, and the type
-// library with its interface through the platform's type-library registration.
+// library with its interface through the platform's type-library registration. A 64-bit machine may hold
+// a 32-bit and a 64-bit build registered side by side: they share the programmatic identifier and the
+// library's version key, and each has its own path under the library's locales and its own class and
+// interface keys in its own registry view.
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cwchar>
 #include <string>
 
 #include "com_ptr.h"
@@ -13,6 +17,16 @@
 namespace roster {
 namespace {
 
+// The system that this build's type libraries and registry paths name, and the other build's.
+struct System {
+  SYSKIND kind;
+  const wchar_t* key;
+};
+constexpr System kWin32 = {SYS_WIN32, L"win32"};
+constexpr System kWin64 = {SYS_WIN64, L"win64"};
+constexpr System kOwnSystem = sizeof(void*) == 8 ? kWin64 : kWin32;
+constexpr System kOtherSystem = sizeof(void*) == 8 ? kWin32 : kWin64;
+
 std::wstring Text(const GUID& id) {
   wchar_t text[40] = L"";
   StringFromGUID2(id, text, 40);
@@ -20,6 +34,7 @@ std::wstring Text(const GUID& id) {
 }
 
 std::wstring ClassKey() { return L"CLSID\\" + Text(kLibrary.class_id); }
+std::wstring InterfaceKey() { return L"Interface\\" + Text(kLibrary.interface_id); }
 
 // Creates HKEY_CLASSES_ROOT\`path` if needed and sets its default value.
 HRESULT SetDefaultValue(const std::wstring& path, const std::wstring& value) {
@@ -39,20 +54,47 @@ HRESULT DeleteTree(const std::wstring& path) {
   return status == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(status);
 }
 
+bool KeyExists(const std::wstring& path) {
+  RegistryKey key;
+  return RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+}
+
+// Removes HKEY_CLASSES_ROOT\`path` once nothing is left below it.
+HRESULT DeleteIfEmpty(const std::wstring& path) {
+  RegistryKey key;
+  LSTATUS status = RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive());
+  if (status == ERROR_FILE_NOT_FOUND) return S_OK;
+  DWORD subkeys = 0;
+  if (status == ERROR_SUCCESS) {
+    status = RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr);
+  }
+  if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
+  key.Close();
+  return subkeys == 0 ? DeleteTree(path) : S_OK;
+}
+
 std::wstring TypeLibraryVersionKey() {
   return L"TypeLib\\" + Text(kLibrary.library_id) + L"\\" + std::to_wstring(kLibrary.major_version) + L"." +
          std::to_wstring(kLibrary.minor_version);
 }
 
+// A locale's key under the library's version: the locale's number in hexadecimal.
+std::wstring LocaleKey(LCID locale) {
+  wchar_t number[9] = L"";
+  swprintf(number, 9, L"%lx", static_cast<unsigned long>(locale));
+  return TypeLibraryVersionKey() + L"\\" + number;
+}
+
 // The platform's marshaler of automation interfaces finds a library under the neutral locale only, so
 // the path stands there as well as under the library's own locale; without it no call could reach a
 // Roster from another apartment.
-std::wstring NeutralLocaleKey() { return TypeLibraryVersionKey() + L"\\0"; }
+std::wstring NeutralLocaleKey() { return LocaleKey(LOCALE_NEUTRAL); }
 
-bool TypeLibraryRegistered() {
-  RegistryKey key;
-  return RegOpenKeyExW(HKEY_CLASSES_ROOT, TypeLibraryVersionKey().c_str(), 0, KEY_READ, key.Receive()) ==
-         ERROR_SUCCESS;
+// The other build keeps the keys the two share while its path stands under either locale.
+bool OtherBuildRegistered() {
+  return KeyExists(NeutralLocaleKey() + L"\\" + kOtherSystem.key) ||
+         KeyExists(LocaleKey(kLibrary.locale) + L"\\" + kOtherSystem.key);
 }
 
 HRESULT RegisterTypeLibrary(const std::wstring& path) {
@@ -71,7 +113,24 @@ HRESULT RegisterTypeLibrary(const std::wstring& path) {
   const WORD flags = attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE;
   const HRESULT flagged = SetDefaultValue(TypeLibraryVersionKey() + L"\\FLAGS", std::to_wstring(flags));
   if (FAILED(flagged)) return flagged;
-  return SetDefaultValue(NeutralLocaleKey() + L"\\win32", path);
+  return SetDefaultValue(NeutralLocaleKey() + L"\\" + kOwnSystem.key, path);
+}
+
+// While the other build stays registered, this build's path and interface key go by hand: the platform's
+// unregistration takes the interface's keys out of both registry views, the other build's with them.
+HRESULT UnregisterOwnTypeLibraryPath() {
+  const std::wstring locale = LocaleKey(kLibrary.locale);
+  HRESULT result = DeleteTree(locale + L"\\" + kOwnSystem.key);
+  if (SUCCEEDED(result)) result = DeleteIfEmpty(locale);
+  if (SUCCEEDED(result)) result = DeleteTree(InterfaceKey());
+  return result;
+}
+
+// The last build's library goes through the platform, which removes the version key with the locales.
+HRESULT UnregisterTypeLibrary() {
+  if (!KeyExists(TypeLibraryVersionKey())) return S_OK;
+  return UnRegisterTypeLib(kLibrary.library_id, kLibrary.major_version, kLibrary.minor_version, kLibrary.locale,
+                           kOwnSystem.kind);
 }
 
 }  // namespace
@@ -95,13 +154,13 @@ HRESULT RegisterServer() {
 HRESULT UnregisterServer() {
   // The neutral locale's entry goes first: the platform keeps a library's version key while it holds
   // other locales.
-  HRESULT result = DeleteTree(NeutralLocaleKey());
-  if (SUCCEEDED(result) && TypeLibraryRegistered()) {
-    result = UnRegisterTypeLib(kLibrary.library_id, kLibrary.major_version, kLibrary.minor_version, kLibrary.locale,
-                               SYS_WIN32);
-  }
+  HRESULT result = DeleteTree(NeutralLocaleKey() + L"\\" + kOwnSystem.key);
+  if (SUCCEEDED(result)) result = DeleteIfEmpty(NeutralLocaleKey());
+  const bool shared = OtherBuildRegistered();
+  if (SUCCEEDED(result)) result = shared ? UnregisterOwnTypeLibraryPath() : UnregisterTypeLibrary();
   if (SUCCEEDED(result)) result = DeleteTree(ClassKey());
-  if (SUCCEEDED(result)) result = DeleteTree(ProgId());
+  // One programmatic identifier serves both builds' views: it goes with the last of them.
+  if (SUCCEEDED(result) && !shared) result = DeleteTree(ProgId());
   return result;
 }
 

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "child_process.h"
+#include "files.h"
 #include "gui_driver.h"
+#include "pe_file.h"
 #include "unique_window.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::PeFile;
 using test_support::WaitUntil;
 
 namespace {
@@ -84,6 +87,29 @@ TEST(ChildProcess, ReportsTheExitCodeOfAProgramThatEnds) {
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.WaitForExit(10s));
   EXPECT_EQ(child.ExitCode(), 7u);
+}
+
+// The test program itself, PE32 in the x86 build and PE32+ in the x64 build.
+TEST(PeFile, ReadsTheMachineAndFormatOfTheRunningProgram) {
+  wchar_t path[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  const PeFile program(path);
+  ASSERT_TRUE(program.valid());
+  EXPECT_EQ(program.machine(), sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386);
+  EXPECT_EQ(program.pe32_plus(), sizeof(void*) == 8);
+  EXPECT_EQ(program.pointer_size(), sizeof(void*));
+  EXPECT_FALSE(program.library());
+}
+
+TEST(PeFile, FindsNoHeadersInAFileThatIsNoImage) {
+  wchar_t folder[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring path = std::wstring(folder) + L"pe_file_test_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  ASSERT_TRUE(test_support::WriteBytes(path, "MZ and nothing after"));
+  const PeFile text(path);
+  DeleteFileW(path.c_str());
+  EXPECT_FALSE(text.valid());
+  EXPECT_FALSE(text.Exports().has_value());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The resources of the built demo.exe, read from the file: the version block, the window's private
-// type library and the identity resource of its Form1 interface.
+// type library and the identity resource of its Form1 interface. The file may be another build's
+// (DEMO_EXE names it): its system is taken from its own headers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "com_apartment.h"
 #include "com_ptr.h"
 #include "environment.h"
+#include "pe_file.h"
 
 namespace {
 
@@ -147,6 +149,8 @@ TEST_F(DemoResources, TheIdentityResourceOfForm1IsItsLengthAndItsStoredBytes) {
 
 TEST_F(DemoResources, ThePrivateTypeLibraryHoldsOnlyTheMemberlessDualForm1) {
   EXPECT_TRUE(ResourceBytes(module_, L"TYPELIB", MAKEINTRESOURCEW(1)).empty()) << "only number 2 is carried";
+  const test_support::PeFile file(DemoPath());
+  ASSERT_TRUE(file.valid());
   ComApartment apartment(COINIT_APARTMENTTHREADED);
   ComPtr<ITypeLib> library;
   ASSERT_EQ(LoadTypeLibEx((DemoPath() + L"\\2").c_str(), REGKIND_NONE, library.Receive()), S_OK);
@@ -157,7 +161,7 @@ TEST_F(DemoResources, ThePrivateTypeLibraryHoldsOnlyTheMemberlessDualForm1) {
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->lcid, 0x0409u);
-  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  EXPECT_EQ(attributes->syskind, test_support::SystemKindOf(file.machine())) << "the file's own system";
   library->ReleaseTLibAttr(attributes);
   ASSERT_EQ(library->GetTypeInfoCount(), 1u);
 

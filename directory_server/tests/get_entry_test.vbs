@@ -1,5 +1,6 @@
 ' Calls RosterLib.Roster as any script would and checks what comes back.
 '   get_entry_test.vbs accept NAME NUMBER   the user accepts NAME and NUMBER twice, then cancels
+'   get_entry_test.vbs once NAME NUMBER     the user accepts NAME and NUMBER once
 '   get_entry_test.vbs missing PATH         the directory file PATH does not exist
 ' Ends with 0 when every check held, otherwise with the number of the first that did not: the script
 ' host reports no error of its own.
@@ -35,6 +36,13 @@ Case "accept"
   If Err.Number <> 0 Then WScript.Quit 40
   If CInt(accepted) <> 0 Then WScript.Quit 41
   If name <> "kept" Or number <> "as well" Then WScript.Quit 42
+Case "once"
+  name = ""
+  number = ""
+  accepted = roster.GetEntry(name, number)
+  If Err.Number <> 0 Then WScript.Quit 60
+  If CInt(accepted) <> -1 Then WScript.Quit 61
+  If name <> WScript.Arguments(1) Or number <> WScript.Arguments(2) Then WScript.Quit 62
 Case "missing"
   name = "untouched"
   number = ""

@@ -1,5 +1,6 @@
 // What roster.dll carries, read from the file: its two type libraries through the platform's loader, and
-// its identity resources, icon group, version block and export table byte by byte.
+// its identity resources, icon group, version block and export table byte by byte. The file may be another
+// build's (ROSTER_DLL names it): what depends on the architecture is taken from the file's own headers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,12 +14,15 @@
 #include "bstr.h"
 #include "com_ptr.h"
 #include "directory_test_files.h"
+#include "environment.h"
 #include "lent_description.h"
+#include "pe_file.h"
 #include "roster_test_support.h"
 
 namespace {
 
-using roster_test::RosterPath;
+// The library file under test, named by ROSTER_DLL.
+std::wstring RosterPath() { return test_support::Environment(L"ROSTER_DLL"); }
 
 // Interfaces that derive from IDispatch are marked dispatchable by the loader itself, whatever the
 // library says; the flags the library was built with are the rest.
@@ -27,6 +31,23 @@ constexpr WORD kWrittenFlags = static_cast<WORD>(~TYPEFLAG_FDISPATCHABLE);
 constexpr WORD kLoadedFromFile = LIBFLAG_FHASDISKIMAGE;
 constexpr GUID kStandardAutomationLibrary = {0x00020430, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr GUID kNoIdentity = {};
+
+// The library's file, read once for the facts that follow from its architecture.
+const test_support::PeFile& RosterFile() {
+  static const test_support::PeFile file(RosterPath());
+  return file;
+}
+
+// The loader gives the functions' table offsets in slots of the reading process's pointers, whichever
+// architecture the file was built for; so they are compared as slot numbers.
+constexpr int kSlot = sizeof(void*);
+
+// The size of a type's function table comes in the reader's slots where the loader works it out itself
+// (a dispatch view), and as the file stores it, in the file's slots, for an interface (measured under
+// Wine 8 with a 64-bit process reading a 32-bit library).
+int TableSlotOf(TYPEKIND kind) {
+  return kind == TKIND_INTERFACE ? static_cast<int>(RosterFile().pointer_size()) : kSlot;
+}
 
 std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
 
@@ -71,7 +92,7 @@ struct TypeExpectation {
   GUID id;
   WORD written_flags;
   WORD functions;
-  WORD table_bytes;  // the function table's size, cbSizeVft
+  WORD table_slots;  // the function table's size, cbSizeVft, in slots
 };
 
 void ExpectType(ITypeInfo* info, const TypeExpectation& expected) {
@@ -85,7 +106,9 @@ void ExpectType(ITypeInfo* info, const TypeExpectation& expected) {
   EXPECT_EQ(attributes->wTypeFlags & kWrittenFlags, expected.written_flags);
   EXPECT_EQ(attributes->cFuncs, expected.functions);
   EXPECT_EQ(attributes->cVars, 0);
-  EXPECT_EQ(attributes->cbSizeVft, expected.table_bytes);
+  const int slot = TableSlotOf(expected.kind);
+  EXPECT_EQ(attributes->cbSizeVft % slot, 0) << attributes->cbSizeVft << " bytes";
+  EXPECT_EQ(attributes->cbSizeVft / slot, expected.table_slots);
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->lcid, 0x0409u);
@@ -101,7 +124,8 @@ void ExpectLibrary(ITypeLib* library, const LibraryExpectation& expected) {
   ASSERT_EQ(library->GetLibAttr(attributes.Receive(library)), S_OK);
   EXPECT_EQ(attributes->guid, expected.id);
   EXPECT_EQ(attributes->lcid, 0x0409u);
-  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  ASSERT_TRUE(RosterFile().valid());
+  EXPECT_EQ(attributes->syskind, test_support::SystemKindOf(RosterFile().machine())) << "the file's own system";
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->wLibFlags, kLoadedFromFile) << "no flags of its own";
@@ -175,10 +199,10 @@ TEST(PublicTypeLibrary, DescribesRosterAsAHiddenDualInterfaceFromTheStandardIDis
   ComPtr<ITypeInfo> dispatch;
   ASSERT_EQ(library->GetTypeInfo(0, dispatch.Receive()), S_OK);
   constexpr WORD kHiddenDual = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE;
-  ExpectType(dispatch.get(), {L"_Roster", TKIND_DISPATCH, roster_test::kInterfaceId, kHiddenDual, 8, 7 * 4});
+  ExpectType(dispatch.get(), {L"_Roster", TKIND_DISPATCH, roster_test::kInterfaceId, kHiddenDual, 8, 7});
   ComPtr<ITypeInfo> interface_view = ReferencedType(dispatch.get(), -1);
   ExpectType(interface_view.get(),
-             {L"_Roster", TKIND_INTERFACE, roster_test::kInterfaceId, kHiddenDual | TYPEFLAG_FOLEAUTOMATION, 1, 8 * 4});
+             {L"_Roster", TKIND_INTERFACE, roster_test::kInterfaceId, kHiddenDual | TYPEFLAG_FOLEAUTOMATION, 1, 8});
   ExpectBaseFromStandardLibrary(interface_view.get(), L"IDispatch");
   ExpectBaseFromStandardLibrary(dispatch.get(), L"IDispatch");
 }
@@ -195,7 +219,7 @@ void ExpectGetEntry(ITypeInfo* info, UINT index, FUNCKIND kind) {
   EXPECT_EQ(function->invkind, INVOKE_FUNC);
   EXPECT_EQ(function->funckind, kind);
   EXPECT_EQ(function->callconv, CC_STDCALL);
-  EXPECT_EQ(function->oVft, 7 * 4) << "the eighth entry of the function table";
+  EXPECT_EQ(function->oVft, 7 * kSlot) << "the eighth entry of the function table";
   EXPECT_EQ(function->cParamsOpt, 0);
   EXPECT_EQ(function->wFuncFlags, 0);
   // The parameters and the names that go with them: the result has none.
@@ -244,7 +268,7 @@ TEST(PublicTypeLibrary, GivesGetEntryItsDispatchIdentityTableSlotAndParameters) 
     FuncDesc function;
     ASSERT_EQ(dispatch->GetFuncDesc(index, function.Receive(dispatch.get())), S_OK);
     EXPECT_EQ(NameOf(dispatch.get(), function->memid), inherited[index]);
-    EXPECT_EQ(function->oVft, static_cast<SHORT>(4 * index));
+    EXPECT_EQ(function->oVft, static_cast<SHORT>(kSlot * index));
   }
 }
 
@@ -262,10 +286,10 @@ TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyPro
   ComPtr<ITypeInfo> dispatch;
   ASSERT_EQ(library->GetTypeInfo(0, dispatch.Receive()), S_OK);
   constexpr WORD kDual = TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE;
-  ExpectType(dispatch.get(), {L"Form1", TKIND_DISPATCH, roster_test::kDialogInterfaceId, kDual, 10, 7 * 4});
+  ExpectType(dispatch.get(), {L"Form1", TKIND_DISPATCH, roster_test::kDialogInterfaceId, kDual, 10, 7});
   ComPtr<ITypeInfo> interface_view = ReferencedType(dispatch.get(), -1);
   ExpectType(interface_view.get(), {L"Form1", TKIND_INTERFACE, roster_test::kDialogInterfaceId,
-                                    kDual | TYPEFLAG_FOLEAUTOMATION, 3, 10 * 4});
+                                    kDual | TYPEFLAG_FOLEAUTOMATION, 3, 10});
   ExpectBaseFromStandardLibrary(interface_view.get(), L"IDispatch");
 
   const PropertyExpectation properties[] = {
@@ -280,7 +304,7 @@ TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyPro
     EXPECT_EQ(function->invkind, INVOKE_PROPERTYGET) << "read-only: a property get and nothing else";
     EXPECT_EQ(function->cParams, 0);
     EXPECT_EQ(function->elemdescFunc.tdesc.vt, expected.type);
-    EXPECT_EQ(function->oVft, static_cast<SHORT>(4 * (7 + index)));
+    EXPECT_EQ(function->oVft, static_cast<SHORT>(kSlot * (7 + index)));
   }
 }
 
@@ -464,45 +488,19 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
 
 // --- The export table, read from the file's own headers ---
 
-// Maps a relative address of the image onto an offset in the file through its section table.
-size_t FileOffset(const std::vector<BYTE>& file, DWORD address) {
-  const LONG headers = At<LONG>(file, offsetof(IMAGE_DOS_HEADER, e_lfanew));
-  const auto nt = At<IMAGE_NT_HEADERS32>(file, headers);
-  const size_t sections = headers + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
-  for (WORD index = 0; index < nt.FileHeader.NumberOfSections; ++index) {
-    const auto section = At<IMAGE_SECTION_HEADER>(file, sections + index * sizeof(IMAGE_SECTION_HEADER));
-    if (address >= section.VirtualAddress && address < section.VirtualAddress + section.Misc.VirtualSize)
-      return address - section.VirtualAddress + section.PointerToRawData;
-  }
-  return file.size();
-}
-
-std::string TextAt(const std::vector<BYTE>& file, size_t offset) {
-  std::string text;
-  for (; offset < file.size() && file[offset]; ++offset) text.push_back(static_cast<char>(file[offset]));
-  return text;
-}
-
 TEST(RosterExports, AreTheFourEntryPointsByNameNumberedAlphabeticallyFromOne) {
-  const std::vector<BYTE> file = FileBytes(RosterPath());
-  ASSERT_GT(file.size(), sizeof(IMAGE_DOS_HEADER));
-  const auto nt = At<IMAGE_NT_HEADERS32>(file, At<LONG>(file, offsetof(IMAGE_DOS_HEADER, e_lfanew)));
-  ASSERT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
-  EXPECT_TRUE(nt.FileHeader.Characteristics & IMAGE_FILE_DLL);
-  const DWORD directory_address = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress;
-  const auto exports = At<IMAGE_EXPORT_DIRECTORY>(file, FileOffset(file, directory_address));
+  const test_support::PeFile& file = RosterFile();
+  ASSERT_TRUE(file.valid()) << "no PE headers in roster.dll";
+  EXPECT_TRUE(file.library());
+  const std::optional<test_support::PeExports> exports = file.Exports();
+  ASSERT_TRUE(exports);
   // The module's name as the loader knows it; the linker adds the file's extension.
-  EXPECT_STRCASEEQ(TextAt(file, FileOffset(file, exports.Name)).c_str(), "roster.dll");
-  EXPECT_EQ(exports.Base, 1u);
-  EXPECT_EQ(exports.NumberOfFunctions, 4u);
-  ASSERT_EQ(exports.NumberOfNames, 4u);
-  const char* expected[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"};
-  for (DWORD index = 0; index < exports.NumberOfNames; ++index) {
-    const DWORD name = At<DWORD>(file, FileOffset(file, exports.AddressOfNames) + 4 * index);
-    const WORD ordinal = At<WORD>(file, FileOffset(file, exports.AddressOfNameOrdinals) + 2 * index);
-    EXPECT_EQ(TextAt(file, FileOffset(file, name)), expected[index]);
-    EXPECT_EQ(ordinal + exports.Base, index + 1) << expected[index];
-  }
+  EXPECT_STRCASEEQ(exports->module_name.c_str(), "roster.dll");
+  EXPECT_EQ(exports->base, 1u);
+  EXPECT_EQ(exports->functions, 4u);
+  const std::vector<test_support::PeExport> expected = {
+      {"DllCanUnloadNow", 1}, {"DllGetClassObject", 2}, {"DllRegisterServer", 3}, {"DllUnregisterServer", 4}};
+  EXPECT_EQ(exports->named, expected);
 }
 
 }  // namespace

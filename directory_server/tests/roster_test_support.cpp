@@ -11,12 +11,13 @@ std::wstring Text(const GUID& id) {
   return text;
 }
 
-std::wstring RosterPath() {
-  const std::wstring relative = test_support::ExecutableFolder() + L"..\\roster.dll";
+std::wstring FullPath(const std::wstring& path) {
   wchar_t full[MAX_PATH];
-  const DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
-  return length > 0 && length < MAX_PATH ? std::wstring(full, length) : relative;
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  return length > 0 && length < MAX_PATH ? std::wstring(full, length) : path;
 }
+
+std::wstring RosterPath() { return FullPath(test_support::ExecutableFolder() + L"..\\roster.dll"); }
 
 std::wstring SystemProgram(const wchar_t* name) {
   wchar_t folder[MAX_PATH];

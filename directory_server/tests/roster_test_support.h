@@ -20,6 +20,8 @@ constexpr wchar_t kProgId[] = L"RosterLib.Roster";
 
 std::wstring Text(const GUID& id);
 
+// `path` in full, as the registry records a library's file.
+std::wstring FullPath(const std::wstring& path);
 // roster.dll beside the test's folder, as a full path.
 std::wstring RosterPath();
 // A program of the Windows system folder, such as regsvr32.exe.

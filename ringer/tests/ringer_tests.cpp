@@ -4,9 +4,7 @@
 
 #include <windows.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "process_windows.h"
 #include "registry_key.h"
 #include "loaded_library.h"
+#include "pe_file.h"
 #include "wait.h"
 
 namespace {
@@ -25,46 +24,19 @@ using test_support::Environment;
 
 std::wstring RingerPath() { return Environment(L"RINGER_DLL"); }
 
-std::vector<BYTE> FileBytes(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
 // The names a PE file exports, read from its export directory.
-std::vector<std::string> ExportedNames(const std::vector<BYTE>& file) {
-  auto at = [&](size_t offset, auto value) {
-    if (offset + sizeof value <= file.size()) std::memcpy(&value, file.data() + offset, sizeof value);
-    return value;
-  };
-  const LONG nt = at(offsetof(IMAGE_DOS_HEADER, e_lfanew), LONG{});
-  const auto headers = at(static_cast<size_t>(nt), IMAGE_NT_HEADERS32{});
-  if (headers.Signature != IMAGE_NT_SIGNATURE) return {};
-  const size_t sections = static_cast<size_t>(nt) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
-                          headers.FileHeader.SizeOfOptionalHeader;
-  // File offset of a relative virtual address.
-  auto offset_of = [&](DWORD rva) -> size_t {
-    for (WORD index = 0; index < headers.FileHeader.NumberOfSections; ++index) {
-      const auto section = at(sections + index * sizeof(IMAGE_SECTION_HEADER), IMAGE_SECTION_HEADER{});
-      if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData)
-        return rva - section.VirtualAddress + section.PointerToRawData;
-    }
-    return file.size();
-  };
-  const DWORD directory_rva = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress;
-  if (!directory_rva) return {};
-  const auto directory = at(offset_of(directory_rva), IMAGE_EXPORT_DIRECTORY{});
+std::vector<std::string> ExportedNames(const test_support::PeFile& file) {
+  const std::optional<test_support::PeExports> exports = file.Exports();
   std::vector<std::string> names;
-  for (DWORD index = 0; index < directory.NumberOfNames; ++index) {
-    const size_t name = offset_of(at(offset_of(directory.AddressOfNames) + 4 * index, DWORD{}));
-    std::string text;
-    while (name + text.size() < file.size() && file[name + text.size()]) text.push_back(char(file[name + text.size()]));
-    names.push_back(text);
+  if (exports) {
+    for (const test_support::PeExport& entry : exports->named) names.push_back(entry.name);
   }
   return names;
 }
 
 using DialPhoneRoutine = SHORT(WINAPI*)(LPSTR, LPSTR);
 
+#ifndef _WIN64
 // Calls `routine(name, number)` with the two arguments pushed as a stdcall caller pushes them and
 // returns how many bytes of them the callee left on the stack: 0 when it removed both.
 extern "C" __attribute__((naked)) int BytesLeftByCallee(void* /*routine*/, LPSTR /*name*/, LPSTR /*number*/) {
@@ -79,6 +51,7 @@ extern "C" __attribute__((naked)) int BytesLeftByCallee(void* /*routine*/, LPSTR
       "pop %esi\n\t"
       "ret");
 }
+#endif
 
 // Counts the dialog boxes the test's thread opens and closes each at once, so that an unexpected
 // message box fails the test instead of waiting for a person.
@@ -106,8 +79,9 @@ class BoxGuard {
 };
 
 TEST(RingerExports, OneRoutineNamedDialPhoneWithoutDecoration) {
-  const std::vector<BYTE> file = FileBytes(RingerPath());
-  ASSERT_FALSE(file.empty()) << "no ringer.dll at " << std::string(RingerPath().begin(), RingerPath().end());
+  const test_support::PeFile file(RingerPath());
+  ASSERT_TRUE(file.valid()) << "no ringer.dll at " << std::string(RingerPath().begin(), RingerPath().end());
+  EXPECT_TRUE(file.library());
   EXPECT_EQ(ExportedNames(file), std::vector<std::string>{"DialPhone"});
 }
 
@@ -139,8 +113,17 @@ TEST_F(RingerCall, ReturnsWithTheArgumentsRemovedForNullEmptyAndOrdinaryTexts) {
   // No SCOPED_TRACE in a test this short: GoogleTest starts a thread for it, and Wine 8 can crash when
   // a process ends while a thread of its is still starting.
   for (const Row& row : rows) {
-    EXPECT_EQ(BytesLeftByCallee(dial_, row.name, row.number), 0)
-        << "name " << (row.name ? row.name : "(null)") << ", number " << (row.number ? row.number : "(null)");
+    const auto row_text = [&] {
+      return testing::Message() << "name " << (row.name ? row.name : "(null)") << ", number "
+                                << (row.number ? row.number : "(null)");
+    };
+#ifdef _WIN64
+    // x64 has one calling convention, in which the caller owns the stack: the plain call, taken by the
+    // telephony request, is all there is to check.
+    EXPECT_EQ(reinterpret_cast<DialPhoneRoutine>(dial_)(row.name, row.number), 0) << row_text();
+#else
+    EXPECT_EQ(BytesLeftByCallee(dial_, row.name, row.number), 0) << row_text();
+#endif
   }
   // Under Wine the telephony request is taken (0), so no call here ends in a message box.
   EXPECT_EQ(BoxGuard::boxes(), boxes_before);

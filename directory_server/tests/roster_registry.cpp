@@ -1,0 +1,98 @@
+#include "roster_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "registry_key.h"
+#include "roster_test_support.h"
+
+namespace roster_test {
+
+std::wstring ClassKey() { return L"CLSID\\" + Text(kClassId); }
+std::wstring LibraryKey() { return L"TypeLib\\" + Text(kLibraryId); }
+std::wstring InterfaceKey() { return L"Interface\\" + Text(kInterfaceId); }
+
+namespace {
+
+constexpr wchar_t kAutomationMarshaler[] = L"{00020424-0000-0000-C000-000000000046}";
+// The programmatic identifier and the type library's keys are one for both views: read where the
+// process itself finds them. (A 64-bit process that asks Wine 8 for the 32-bit view does not see such a
+// key, while a 32-bit process does.)
+constexpr REGSAM kShared = 0;
+
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+bool SamePath(const std::optional<std::wstring>& found, const std::wstring& expected) {
+  return found && _wcsicmp(found->c_str(), expected.c_str()) == 0;
+}
+
+// An entry a registration writes, with the view it is read in and the value it must hold.
+struct Entry {
+  REGSAM view;
+  std::wstring key;
+  const wchar_t* value;  // null for the key's default value
+  std::function<bool(const std::optional<std::wstring>&)> holds;
+  const char* expectation;
+};
+
+std::function<bool(const std::optional<std::wstring>&)> Is(const std::wstring& expected) {
+  return [expected](const std::optional<std::wstring>& found) { return found == expected; };
+}
+
+std::vector<Entry> RegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
+  const auto is_path = [path](const std::optional<std::wstring>& found) { return SamePath(found, path); };
+  const std::wstring system = build.system;
+  return {
+      {kShared, L"RosterLib.Roster\\CLSID", nullptr, Is(Text(kClassId)), "the class identity"},
+      {build.view, ClassKey() + L"\\InprocServer32", nullptr, is_path, "the library's full path"},
+      {build.view, ClassKey() + L"\\ProgID", nullptr, Is(L"RosterLib.Roster"), "the programmatic identifier"},
+      {kShared, LibraryKey() + L"\\1.0", nullptr, Is(L"Roster Server"), "the library's description"},
+      {kShared, LibraryKey() + L"\\1.0\\409\\" + system, nullptr, is_path, "the library's full path"},
+      // Where the marshaler between apartments looks for the library.
+      {kShared, LibraryKey() + L"\\1.0\\0\\" + system, nullptr, is_path, "the library's full path"},
+      {kShared, LibraryKey() + L"\\1.0\\FLAGS", nullptr, Is(L"0"), "no flags"},
+      {build.view, InterfaceKey(), nullptr, Is(L"_Roster"), "the interface's name"},
+      {build.view, InterfaceKey() + L"\\ProxyStubClsid32", nullptr, Is(kAutomationMarshaler), "the automation marshaler"},
+      {build.view, InterfaceKey() + L"\\TypeLib", nullptr, Is(Text(kLibraryId)), "the library identity"},
+      {build.view, InterfaceKey() + L"\\TypeLib", L"Version", Is(L"1.0"), "the library's version"},
+  };
+}
+
+}  // namespace
+
+std::optional<std::wstring> ClassesText(REGSAM view, const std::wstring& key, const wchar_t* value) {
+  RegistryKey opened;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, opened.Receive()) != ERROR_SUCCESS)
+    return std::nullopt;
+  wchar_t data[MAX_PATH * 2];
+  DWORD size = sizeof data;
+  if (RegGetValueW(opened.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(data);
+}
+
+bool ClassesKeyExists(REGSAM view, const std::wstring& key) {
+  RegistryKey opened;
+  return RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, opened.Receive()) == ERROR_SUCCESS;
+}
+
+void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
+  for (const Entry& entry : RegisteredEntries(build, path)) {
+    const std::optional<std::wstring> found = ClassesText(entry.view, entry.key, entry.value);
+    EXPECT_TRUE(entry.holds(found)) << build.name << ": " << Narrow(entry.key) << (entry.value ? " value " : "")
+                                    << (entry.value ? Narrow(entry.value) : "") << " should hold "
+                                    << entry.expectation << ", holds " << (found ? Narrow(*found) : "nothing");
+  }
+}
+
+void ExpectNoKeysInEitherView() {
+  for (const std::wstring& key : {std::wstring(kProgId), ClassKey(), LibraryKey(), InterfaceKey()}) {
+    for (const REGSAM view : {kShared, kX86Build.view, kX64Build.view}) {
+      EXPECT_FALSE(ClassesKeyExists(view, key)) << Narrow(key) << " is left in view " << std::hex << view;
+    }
+  }
+}
+
+}  // namespace roster_test

@@ -1,0 +1,184 @@
+// Both builds of roster.dll registered in one 64-bit prefix, as a 64-bit machine holds them: a script
+// client of each architecture gets its entry from the library of its own architecture, unregistering
+// either build leaves the other's client working, and unregistering both leaves nothing in either view.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <optional>
+#include <string>
+
+#include "case_name.h"
+#include "child_process.h"
+#include "directory_setting_owner.h"
+#include "directory_test_files.h"
+#include "environment.h"
+#include "files.h"
+#include "roster_registry.h"
+#include "roster_test_support.h"
+#include "telephone_book_window.h"
+
+namespace {
+
+using directory_test::NameOf;
+using directory_test::NumberOf;
+using roster_test::DialogWindow;
+using test_support::ChildProcess;
+
+constexpr std::chrono::seconds kExitLimit{60};
+// The script's code for a class it could not create.
+constexpr DWORD kNoRoster = 10;
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+// One build as its clients meet it: its library, its registry, and the system folder whose regsvr32 and
+// cscript are of its architecture.
+struct Build {
+  const roster_test::BuildRegistry& registry;
+  std::wstring library;
+  std::wstring system_folder;
+};
+
+std::wstring Folder(UINT(WINAPI* system_folder)(LPWSTR, UINT)) {
+  wchar_t folder[MAX_PATH];
+  const UINT length = system_folder(folder, MAX_PATH);
+  return std::wstring(folder, length) + L"\\";
+}
+
+const Build& X64() {
+  static const Build build{roster_test::kX64Build, roster_test::RosterPath(), Folder(GetSystemDirectoryW)};
+  return build;
+}
+
+const Build& X86() {
+  static const Build build{roster_test::kX86Build,
+                           roster_test::FullPath(test_support::Environment(L"X86_ROSTER_DLL")),
+                           Folder(GetSystemWow64DirectoryW)};
+  return build;
+}
+
+// Registers (or unregisters) `build` with the regsvr32 of its architecture; its exit code.
+DWORD Regsvr32(const Build& build, bool registering) {
+  ChildProcess regsvr32(Quoted(build.system_folder + L"regsvr32.exe") + (registering ? L" /s " : L" /u /s ") +
+                        Quoted(build.library));
+  if (!regsvr32.started()) {
+    ADD_FAILURE() << build.registry.name << " regsvr32 cannot be started";
+    return static_cast<DWORD>(-1);
+  }
+  EXPECT_TRUE(regsvr32.WaitForExit(kExitLimit)) << build.registry.name << " regsvr32 hangs";
+  return regsvr32.ExitCode();
+}
+
+// The file of the roster.dll that `process` has loaded, of whichever architecture; empty when none.
+std::wstring LoadedRoster(const ChildProcess& process) {
+  HMODULE modules[512];
+  DWORD size = 0;
+  if (!EnumProcessModulesEx(process.handle(), modules, sizeof modules, &size, LIST_MODULES_ALL)) return L"";
+  for (DWORD index = 0; index < size / sizeof(HMODULE) && index < ARRAYSIZE(modules); ++index) {
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameExW(process.handle(), modules[index], path, MAX_PATH);
+    const std::wstring file(path, length);
+    if (file.size() >= 11 && _wcsicmp(file.c_str() + file.size() - 11, L"\\roster.dll") == 0) return file;
+  }
+  return L"";
+}
+
+bool SamePath(const std::wstring& found, const std::wstring& expected) {
+  return _wcsicmp(found.c_str(), expected.c_str()) == 0;
+}
+
+class TwoBuilds : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test_support::Exists(X86().library)) << "no x86 build's library at " << Narrow(X86().library);
+    ASSERT_TRUE(directory_test::WriteBytes(path_, directory_test::NumberedEntries(3)));
+    for (const Build* build : {&X64(), &X86()})
+      ASSERT_EQ(Regsvr32(*build, true), 0u) << build->registry.name << " registration";
+  }
+  void TearDown() override {
+    for (const Build* build : {&X64(), &X86()})
+      EXPECT_EQ(Regsvr32(*build, false), 0u) << build->registry.name << " unregistration";
+    DeleteFileW(path_.c_str());
+  }
+
+  // Runs the script client of `build`'s architecture. With the class registered it must show the
+  // Telephone Book from `build`'s own library, and get the entry on view when it is accepted; without,
+  // it must fail to create the class.
+  void ExpectClient(const Build& build, bool registered) {
+    SCOPED_TRACE(build.registry.name);
+    const std::wstring script(test_support::Environment(L"ROSTER_TEST_SCRIPT"));
+    ChildProcess client(Quoted(build.system_folder + L"cscript.exe") + L" //nologo " + Quoted(script) + L" once " +
+                        Quoted(NameOf(0)) + L" " + Quoted(NumberOf(0)));
+    ASSERT_TRUE(client.started());
+    if (registered) {
+      const DialogWindow dialog = DialogWindow::Await(client.id());
+      ASSERT_TRUE(dialog) << "no Telephone Book came up";
+      const std::wstring loaded = LoadedRoster(client);
+      EXPECT_TRUE(SamePath(loaded, build.library)) << "the client loaded " << Narrow(loaded);
+      const std::optional<std::wstring> server =
+          roster_test::ClassesText(build.registry.view, roster_test::ClassKey() + L"\\InprocServer32");
+      EXPECT_TRUE(server && SamePath(*server, build.library)) << "its view names " << Narrow(server.value_or(L""));
+      EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+    }
+    ASSERT_TRUE(client.WaitForExit(kExitLimit)) << "the client hangs";
+    EXPECT_EQ(client.ExitCode(), registered ? 0u : kNoRoster);
+  }
+
+  const std::wstring path_ =
+      directory_test::TemporaryFolder() + L"roster_two_builds_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+  directory_test::DirectorySetting setting_{path_};
+};
+
+struct Situation {
+  const char* name;
+  bool x64_registered;
+  bool x86_registered;
+};
+using test_support::PrintTo;
+
+class ClientsOfTwoBuilds : public TwoBuilds, public testing::WithParamInterface<Situation> {};
+
+TEST_P(ClientsOfTwoBuilds, EachGetsItsEntryFromTheLibraryOfItsOwnArchitecture) {
+  const Situation& situation = GetParam();
+  if (!situation.x64_registered) {
+    ASSERT_EQ(Regsvr32(X64(), false), 0u);
+  }
+  if (!situation.x86_registered) {
+    ASSERT_EQ(Regsvr32(X86(), false), 0u);
+  }
+  ExpectClient(X64(), situation.x64_registered);
+  ExpectClient(X86(), situation.x86_registered);
+}
+
+const Situation kSituations[] = {
+    {"BothRegistered", true, true},
+    {"X64Unregistered", false, true},
+    {"X86Unregistered", true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Registered, ClientsOfTwoBuilds, testing::ValuesIn(kSituations),
+                         test_support::CaseName<Situation>);
+
+struct Order {
+  const char* name;
+  const Build& (*first)();
+  const Build& (*second)();
+};
+
+class UnregistrationOfTwoBuilds : public TwoBuilds, public testing::WithParamInterface<Order> {};
+
+TEST_P(UnregistrationOfTwoBuilds, LeavesTheOtherWholeAndAfterBothNothingInEitherView) {
+  const Build& first = GetParam().first();
+  const Build& second = GetParam().second();
+  ASSERT_EQ(Regsvr32(first, false), 0u);
+  roster_test::ExpectRegisteredEntries(second.registry, second.library);
+  ASSERT_EQ(Regsvr32(second, false), 0u);
+  roster_test::ExpectNoKeysInEitherView();
+}
+
+const Order kOrders[] = {{"X64First", X64, X86}, {"X86First", X86, X64}};
+INSTANTIATE_TEST_SUITE_P(InEitherOrder, UnregistrationOfTwoBuilds, testing::ValuesIn(kOrders),
+                         test_support::CaseName<Order>);
+
+}  // namespace

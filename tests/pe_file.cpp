@@ -1,0 +1,73 @@
+#include "pe_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+namespace test_support {
+
+void PrintTo(const PeExport& entry, std::ostream* out) { *out << entry.name << " @" << entry.ordinal; }
+
+PeFile::PeFile(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  bytes_.assign(std::istreambuf_iterator<char>(file), {});
+  if (At<WORD>(0) != IMAGE_DOS_SIGNATURE) return;
+  const auto headers = static_cast<size_t>(At<LONG>(offsetof(IMAGE_DOS_HEADER, e_lfanew)));
+  if (At<DWORD>(headers) != IMAGE_NT_SIGNATURE) return;
+  file_header_ = At<IMAGE_FILE_HEADER>(headers + sizeof(DWORD));
+  const size_t optional_header = headers + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER);
+  magic_ = At<WORD>(optional_header);
+  // The two optional headers differ in the size of their address fields, and so in where the data
+  // directories begin.
+  if (magic_ == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+    export_directory_ = At<IMAGE_OPTIONAL_HEADER32>(optional_header).DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  } else if (magic_ == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+    export_directory_ = At<IMAGE_OPTIONAL_HEADER64>(optional_header).DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  } else {
+    return;
+  }
+  sections_ = optional_header + file_header_.SizeOfOptionalHeader;
+  valid_ = true;
+}
+
+size_t PeFile::FileOffset(DWORD address) const {
+  for (WORD index = 0; valid_ && index < file_header_.NumberOfSections; ++index) {
+    const auto section = At<IMAGE_SECTION_HEADER>(sections_ + index * sizeof(IMAGE_SECTION_HEADER));
+    if (address >= section.VirtualAddress && address - section.VirtualAddress < section.SizeOfRawData)
+      return address - section.VirtualAddress + section.PointerToRawData;
+  }
+  return bytes_.size();
+}
+
+std::string PeFile::TextAt(size_t offset) const {
+  std::string text;
+  for (; offset < bytes_.size() && bytes_[offset]; ++offset) text.push_back(static_cast<char>(bytes_[offset]));
+  return text;
+}
+
+std::optional<PeExports> PeFile::Exports() const {
+  if (!valid_ || export_directory_.VirtualAddress == 0) return std::nullopt;
+  const auto directory = At<IMAGE_EXPORT_DIRECTORY>(FileOffset(export_directory_.VirtualAddress));
+  PeExports exports;
+  exports.module_name = TextAt(FileOffset(directory.Name));
+  exports.base = directory.Base;
+  exports.functions = directory.NumberOfFunctions;
+  const size_t names = FileOffset(directory.AddressOfNames);
+  const size_t ordinals = FileOffset(directory.AddressOfNameOrdinals);
+  for (DWORD index = 0; index < directory.NumberOfNames; ++index) {
+    const DWORD name = At<DWORD>(names + sizeof(DWORD) * index);
+    const WORD place = At<WORD>(ordinals + sizeof(WORD) * index);
+    exports.named.push_back({TextAt(FileOffset(name)), directory.Base + place});
+  }
+  return exports;
+}
+
+SYSKIND SystemKindOf(WORD machine) {
+  switch (machine) {
+    case IMAGE_FILE_MACHINE_I386: return SYS_WIN32;
+    case IMAGE_FILE_MACHINE_AMD64: return SYS_WIN64;
+    default: return static_cast<SYSKIND>(-1);
+  }
+}
+
+}  // namespace test_support
