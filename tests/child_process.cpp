@@ -1,6 +1,9 @@
 #include "child_process.h"
 
+#include <cstdio>
 #include <vector>
+
+#include "process_windows.h"
 
 namespace test_support {
 
@@ -27,6 +30,26 @@ ChildProcess::~ChildProcess() { Stop(); }
 
 bool ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
   return process_ && WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+}
+
+HWND ChildProcess::WaitForWindow(const std::wstring& title, const wchar_t* class_name,
+                                 std::chrono::milliseconds limit) {
+  HWND window = nullptr;
+  bool ended = false;
+  WaitUntil([&] {
+    window = FindProcessWindow(id_, title, class_name);
+    ended = !window && ExitCode() != STILL_ACTIVE;
+    return window || ended || !process_;
+  }, limit);
+  if (!process_) {
+    Log("the program did not start, so it shows no window");
+  } else if (ended) {
+    char line[120];
+    std::snprintf(line, sizeof line, "the program ended with exit code 0x%08lX before it showed a window",
+                  static_cast<unsigned long>(ExitCode()));
+    Log(line);
+  }
+  return window;
 }
 
 DWORD ChildProcess::ExitCode() const {

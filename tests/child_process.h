@@ -7,6 +7,7 @@
 #include <string>
 
 #include "unique_handle.h"
+#include "wait.h"
 
 namespace test_support {
 
@@ -25,6 +26,11 @@ class ChildProcess {
 
   // Waits, bounded, for the process to end by itself; returns whether it did.
   bool WaitForExit(std::chrono::milliseconds limit);
+  // Waits, bounded, for a visible top-level window of the process with this exact title (and class, when
+  // given) and returns it, or null. A program that cannot start (a missing library, an architecture the
+  // machine does not run) shows none: when the process ends first, the wait gives up at once and says so.
+  HWND WaitForWindow(const std::wstring& title, const wchar_t* class_name = nullptr,
+                     std::chrono::milliseconds limit = kDefaultWait);
   // The exit code, or STILL_ACTIVE while it runs.
   DWORD ExitCode() const;
   // Ends the process at once if it still runs, and waits for it.

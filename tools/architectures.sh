@@ -47,6 +47,16 @@ probe_architectures() {
   export RUNS_X86 X86_NOT_RUN_REASON
 }
 
+# The probe's answer for CMake, as configure arguments in architecture_settings.
+architecture_cmake_settings() {
+  probe_architectures
+  if [ "$RUNS_X86" = yes ]; then
+    architecture_settings=(-DHOST_RUNS_X86=ON)
+  else
+    architecture_settings=(-DHOST_RUNS_X86=OFF "-DX86_NOT_RUN_REASON=$X86_NOT_RUN_REASON")
+  fi
+}
+
 # One line on what runs here, for the top of a script's output.
 describe_architectures() {
   probe_architectures

@@ -8,15 +8,17 @@ demo_sample_directory() {
 }
 
 # The directory file that the setting names, as a host path; the default "\phone.dat" lies on C:,
-# the drive the demo is started on.
+# the drive the demo is started on. A path with a drive letter goes through the prefix's drive links.
 demo_directory_path() {
-  local setting
+  local setting drive
   setting=$(wine reg query 'HKCU\Software\RosterLib\Database' /v File 2>/dev/null | tr -d '\r' |
     sed -n 's/^ *File *REG_SZ *//p')
   case "$setting" in
     "" ) echo "$WINEPREFIX/drive_c/phone.dat" ;;
     \\*) echo "$WINEPREFIX/drive_c$(printf '%s' "$setting" | tr '\\' '/')" ;;
-    *  ) winepath -u "$setting" 2>/dev/null ;;
+    [A-Za-z]:\\*)
+      drive=$(printf '%s' "${setting:0:1}" | tr 'A-Z' 'a-z')
+      echo "$(readlink -f "$WINEPREFIX/dosdevices/$drive:")$(printf '%s' "${setting:2}" | tr '\\' '/')" ;;
   esac
 }
 
@@ -32,7 +34,8 @@ demo_wait_for_window() {
   return 1
 }
 
-# Saves the screen's area over the given windows once it shows more than a blank frame.
+# Saves the screen's area over the given windows once it shows more than a blank frame and has stopped
+# changing.
 demo_screenshot() {
   local shot=$1; shift
   local left=100000 top=100000 right=0 bottom=0 window X Y WIDTH HEIGHT WINDOW SCREEN
@@ -43,27 +46,29 @@ demo_screenshot() {
     [ $((X + WIDTH)) -gt "$right" ] && right=$((X + WIDTH))
     [ $((Y + HEIGHT)) -gt "$bottom" ] && bottom=$((Y + HEIGHT))
   done
-  local colours=0
+  local colours=0 current previous=""
   for _ in $(seq 1 100); do
     xwd -root -silent | convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$shot"
     colours=$(convert "$shot" -format '%k' info:)
-    [ "$colours" -gt 3 ] && break
+    current=$(convert "$shot" rgb:- | sha256sum)
+    [ "$colours" -gt 3 ] && [ "$current" = "$previous" ] && break
+    previous=$current
     sleep 0.1
   done
 }
 
 run_demo() {
-  local roster="$root/build/directory_server/roster.dll" ringer="$root/build/ringer/ringer.dll"
+  local roster="$build/directory_server/roster.dll" ringer="$build/ringer/ringer.dll"
   if [ ! -f "$roster" ]; then
     echo "roster.dll is not part of this build yet; the demo needs it." >&2
     return 1
   fi
-  local folder="$root/build/demo-run"
+  local folder="$build/demo-run"
   mkdir -p "$folder"
   cp "$exe" "$ringer" "$folder/"
 
   start_wineserver
-  if ! wine regsvr32 /s "$(winepath -w "$roster")" </dev/null >/dev/null 2>&1; then
+  if ! wine regsvr32 /s "$(windows_path "$roster")" </dev/null >/dev/null 2>&1; then
     echo "regsvr32 could not register roster.dll" >&2
     return 1
   fi
@@ -82,7 +87,7 @@ run_demo() {
   fi
 
   wine "$folder/demo.exe" </dev/null >/dev/null 2>&1 &
-  local form dialog shot_dir="$root/build/screenshots"
+  local form dialog shot_dir="$root/build/screenshots/$arch"
   mkdir -p "$shot_dir"
   form=$(demo_wait_for_window Form1) || return 1
   demo_screenshot "$shot_dir/demo.png" "$form"

@@ -17,9 +17,9 @@ describe_architectures
 . "$root/tools/wine_session.sh"
 
 # The x86 build first: the x64 build's tests read its files where the x86 ones cannot run.
+architecture_cmake_settings
 for arch in x86 x64; do
-  cmake --preset "$arch" -DHOST_RUNS_X86="$( [ "$RUNS_X86" = yes ] && echo ON || echo OFF)" \
-    -DX86_NOT_RUN_REASON="$X86_NOT_RUN_REASON" >/dev/null
+  cmake --preset "$arch" "${architecture_settings[@]}" >/dev/null
   cmake --build --preset "$arch"
 done
 

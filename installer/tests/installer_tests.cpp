@@ -23,7 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::Environment;
-using test_support::FindProcessWindow;
 using test_support::ReadBytes;
 using test_support::WaitUntil;
 using test_support::WriteBytes;
@@ -127,8 +126,7 @@ void ExpectProgramsStartFromTheirLinks() {
     ASSERT_TRUE(link);
     ChildProcess running(Quoted(link->target), link->folder);
     ASSERT_TRUE(running.started()) << link->target;
-    EXPECT_TRUE(WaitUntil([&] { return FindProcessWindow(running.id(), title) != nullptr; }, 60s))
-        << program << " showed no \"" << title << "\" window";
+    EXPECT_TRUE(running.WaitForWindow(title, nullptr, 60s)) << program << " showed no \"" << title << "\" window";
   }
 }
 
@@ -212,16 +210,13 @@ TEST_F(Installer, AFailedRegistrationIsReportedAndLeavesNothingBehind) {
   {
     SCOPED_TRACE("with its pages: a message, then the exit code");
     ChildProcess running(setup);
-    HWND wizard = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-      return (wizard = FindProcessWindow(running.id(), SetupCaption() + L": Installation Folder")) != nullptr;
-    }, 60s));
+    const HWND wizard = running.WaitForWindow(SetupCaption() + L": Installation Folder", nullptr, 60s);
+    ASSERT_TRUE(wizard);
     const HWND next = GetDlgItem(wizard, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }));
     PostMessageW(next, BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = FindProcessWindow(running.id(), SetupCaption(), L"#32770")) != nullptr; },
-                          60s));
+    const HWND box = running.WaitForWindow(SetupCaption(), L"#32770", 60s);
+    ASSERT_TRUE(box);
     EXPECT_NE(test_support::MessageBoxText(box).find(L"could not register roster.dll"), std::wstring::npos)
         << test_support::MessageBoxText(box);
     test_support::AnswerMessageBox(box, IDOK);

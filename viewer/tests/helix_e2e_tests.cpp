@@ -100,9 +100,7 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 class Helix {
  public:
   explicit Helix(const std::wstring& arguments = L"", int show_window = -1, bool keep_profile = false)
-      : program_(Start(arguments, show_window, keep_profile)) {
-    WaitUntil([&] { return (main_ = FindProcessWindow(program_.id(), kUntitled)) != nullptr; });
-  }
+      : program_(Start(arguments, show_window, keep_profile)), main_(program_.WaitForWindow(kUntitled)) {}
   ~Helix() { program_.Stop(); }
   Helix(const Helix&) = delete;
   Helix& operator=(const Helix&) = delete;
@@ -246,8 +244,8 @@ TEST_F(HelixRun, ShowsItsFrameInTheShowStateItWasStartedWith) {
   }
   {
     Helix helix(L"", SW_SHOWMINNOACTIVE);
-    ASSERT_TRUE(WaitUntil([&] { return FindProcessWindow(helix.id(), kUntitled) != nullptr; }));
-    EXPECT_TRUE(IsIconic(FindProcessWindow(helix.id(), kUntitled)));
+    ASSERT_NE(helix.main(), nullptr);
+    EXPECT_TRUE(IsIconic(helix.main()));
   }
 }
 
