@@ -14,22 +14,13 @@ cd "$root"
 
 # shellcheck source=tools/architectures.sh
 . "$root/tools/architectures.sh"
-probe_architectures
-usage="usage: $0 [--arch x86|x64] [ROUNDS [CPUS]]"
-architectures=(x64)
-[ "$RUNS_X86" = yes ] && architectures=(x86 x64)
 arguments=("$@")
-if [ "${1:-}" = --arch ]; then
-  case "${2:-}" in
-    x86 | x64) architectures=("$2") ;;
-    *) echo "$usage" >&2; exit 2 ;;
-  esac
-  shift 2
-fi
-if [ "${architectures[0]}" = x86 ] && [ "$RUNS_X86" != yes ]; then
-  echo "dialog bench: the x86 build cannot run here: $X86_NOT_RUN_REASON" >&2
-  exit 1
-fi
+select_architectures each "$@" || {
+  status=$?
+  [ "$status" -eq 2 ] && echo "usage: $0 [--arch x86|x64] [ROUNDS [CPUS]]" >&2
+  exit "$status"
+}
+shift "$architecture_arguments"
 rounds=${1:-61}
 cpus=${2:-}
 if [ -n "$cpus" ] && [ -z "${DIALOG_BENCH_PINNED:-}" ]; then
