@@ -156,7 +156,6 @@ Var Regsvr32Failed
     SetOutPath "$TEMP"
     ; The library's own DllUnregisterServer knows every entry it wrote; one that never registered, or
     ; cannot load, has nothing to take away.
-    StrCpy $UnregistrationFailed 0
     !insertmacro Regsvr32 $ProgramsArchitecture $ProgramsFolder /u
     StrCpy $UnregistrationFailed $Regsvr32Failed
     ${If} $X86SupportFolder != ""
@@ -278,8 +277,8 @@ FunctionEnd
     ; already: remove the product rather than leave it half done, and say so, with a failing exit code
     ; in silent mode too.
     Call RemoveProduct
-    MessageBox MB_OK|MB_ICONSTOP "Setup could not register roster.dll in $RegistrationFailedIn (the library did not load or \
-        its DllRegisterServer failed), so ${PRODUCT_NAME} was not installed." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "Setup could not register roster.dll in $RegistrationFailedIn (the library \
+        did not load or its DllRegisterServer failed), so ${PRODUCT_NAME} was not installed." /SD IDOK
     ; The last page would otherwise be titled "Completed".
     SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(^Name) Setup: Installation Failed"
     Abort "roster.dll could not be registered."
