@@ -145,6 +145,11 @@ Var Regsvr32Failed
     ReadRegStr $ProgramsFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ReadRegStr $ProgramsArchitecture HKLM "${UNINSTALL_KEY}" "Architecture"
     ReadRegStr $X86SupportFolder HKLM "${UNINSTALL_KEY}" "X86SupportLocation"
+    ; A copy recorded before the record named its architecture came from the 32-bit setup, the only one.
+    ${If} $ProgramsFolder != ""
+    ${AndIf} $ProgramsArchitecture == ""
+      StrCpy $ProgramsArchitecture x86
+    ${EndIf}
   FunctionEnd
 
   ; Removes the copy that the variables describe: each roster.dll's registration, the Start-menu

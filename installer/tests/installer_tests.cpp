@@ -19,6 +19,7 @@
 #include "keyboard.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
+#include "registry_key.h"
 #include "roster_registry.h"
 #include "setup_pages.h"
 #include "telephone_book_window.h"
@@ -403,6 +404,17 @@ TEST_F(Installer, InstallsUpgradesInPlaceAndUninstallsSilently) {
     SCOPED_TRACE("a silent install into a folder of the user's choice, and the setup run again");
     ASSERT_EQ(RunSetup(L" /S" + InstallOptions() + L" /D=" + chosen), 0u);
     ASSERT_NO_FATAL_FAILURE(ExpectInstalled(ThisBuildsCopy(chosen)));
+    ASSERT_EQ(RunSetup(L" /S" + InstallOptions()), 0u);
+    ASSERT_NO_FATAL_FAILURE(ExpectInstalled(ThisBuildsCopy(chosen)));
+    EXPECT_FALSE(FolderExists(folder));
+  }
+  if (sizeof(void*) == 4) {
+    SCOPED_TRACE("the 32-bit setup run over a copy whose record names no architecture, as earlier setups left it");
+    RegistryKey record;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE | k32BitView.access, record.Receive()),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueW(record.get(), L"Architecture"), ERROR_SUCCESS);
+    record.Close();
     ASSERT_EQ(RunSetup(L" /S" + InstallOptions()), 0u);
     ASSERT_NO_FATAL_FAILURE(ExpectInstalled(ThisBuildsCopy(chosen)));
     EXPECT_FALSE(FolderExists(folder));
