@@ -47,6 +47,33 @@ probe_architectures() {
   export RUNS_X86 X86_NOT_RUN_REASON
 }
 
+# The builds a command is to run: "--arch x86|x64" as its first two arguments chooses one; without it,
+# DEFAULT says which: "each" (every build this machine runs, x86 first) or "preferred" (x86 where it runs,
+# else x64). Sets the array `architectures` and `architecture_arguments`, the number of arguments taken.
+# Returns 2 for a wrong --arch, and 1, saying why, for x86 on a machine that cannot run it.
+select_architectures() {
+  local default=$1
+  shift
+  probe_architectures
+  architecture_arguments=0
+  if [ "${1:-}" = --arch ]; then
+    case "${2:-}" in
+      x86 | x64) architectures=("$2"); architecture_arguments=2 ;;
+      *) return 2 ;;
+    esac
+    if [ "$2" = x86 ] && [ "$RUNS_X86" != yes ]; then
+      echo "the x86 build cannot run here: $X86_NOT_RUN_REASON; --arch x64 runs the 64-bit one" >&2
+      return 1
+    fi
+  elif [ "$default" = each ] && [ "$RUNS_X86" = yes ]; then
+    architectures=(x86 x64)
+  elif [ "$default" = preferred ] && [ "$RUNS_X86" = yes ]; then
+    architectures=(x86)
+  else
+    architectures=(x64)
+  fi
+}
+
 # The probe's answer for CMake, as configure arguments in architecture_settings.
 architecture_cmake_settings() {
   probe_architectures

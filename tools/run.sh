@@ -13,22 +13,14 @@ cd "$root"
 
 # shellcheck source=tools/architectures.sh
 . "$root/tools/architectures.sh"
-probe_architectures
-
-arch=""
-if [ "${1:-}" = --arch ]; then
-  arch=${2:-}
-  shift 2 || true
-fi
-case "$arch" in
-  "") if [ "$RUNS_X86" = yes ]; then arch=x86; else arch=x64; fi ;;
-  x86 | x64) ;;
-  *) echo "usage: $0 [--arch x86|x64] [helix|demo|script]" >&2; exit 2 ;;
-esac
-if [ "$arch" = x86 ] && [ "$RUNS_X86" != yes ]; then
-  echo "run: the x86 build cannot run here: $X86_NOT_RUN_REASON; --arch x64 runs the 64-bit one" >&2
-  exit 1
-fi
+usage="usage: $0 [--arch x86|x64] [helix|demo|script]"
+select_architectures preferred "$@" || {
+  status=$?
+  [ "$status" -eq 2 ] && echo "$usage" >&2
+  exit "$status"
+}
+shift "$architecture_arguments"
+arch=${architectures[0]}
 if [ "$arch" = x86 ]; then
   echo "run: the x86 build (this machine runs 32-bit code; --arch x64 runs the 64-bit one)"
 elif [ "$RUNS_X86" = yes ]; then
@@ -43,7 +35,7 @@ case "$program" in
   helix) exe="$build/viewer/helix.exe"; caption="helix" ;;
   demo)  exe="$build/dialer_demo/demo.exe"; caption="Form1" ;;
   script) exe="$build/directory_server/roster.dll"; caption="Telephone Book" ;;
-  *) echo "usage: $0 [--arch x86|x64] [helix|demo|script]" >&2; exit 2 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac
 command=(wine "$exe")
 

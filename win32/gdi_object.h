@@ -3,30 +3,17 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "unique_owner.h"
 
-template <typename Handle>
-class GdiObject {
+template <typename Object>
+struct GdiObjectTraits {
+  using Handle = Object;
+  static Handle None() { return nullptr; }
+  static void Release(Handle object) { DeleteObject(object); }
+};
+
+template <typename Object>
+class GdiObject : public UniqueOwner<GdiObjectTraits<Object>> {
  public:
-  GdiObject() = default;
-  explicit GdiObject(Handle object) : object_(object) {}
-  ~GdiObject() { Reset(); }
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.object_, nullptr));
-    return *this;
-  }
-
-  explicit operator bool() const { return object_ != nullptr; }
-  Handle get() const { return object_; }
-
-  void Reset(Handle object = nullptr) {
-    if (object_) DeleteObject(object_);
-    object_ = object;
-  }
-
- private:
-  Handle object_ = nullptr;
+  using UniqueOwner<GdiObjectTraits<Object>>::UniqueOwner;
 };

@@ -3,36 +3,17 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "unique_owner.h"
 
-class RegistryKey {
+struct RegistryKeyTraits {
+  using Handle = HKEY;
+  static Handle None() { return nullptr; }
+  static void Release(Handle key) { RegCloseKey(key); }
+};
+
+class RegistryKey : public UniqueOwner<RegistryKeyTraits> {
  public:
-  RegistryKey() = default;
-  explicit RegistryKey(HKEY key) : key_(key) {}
-  ~RegistryKey() { Close(); }
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-  RegistryKey& operator=(RegistryKey&& other) noexcept {
-    if (this != &other) {
-      Close();
-      key_ = std::exchange(other.key_, nullptr);
-    }
-    return *this;
-  }
+  using UniqueOwner::UniqueOwner;
 
-  explicit operator bool() const { return key_ != nullptr; }
-  HKEY get() const { return key_; }
-  // The place for an API to put a newly opened key; whatever was held before is closed first.
-  HKEY* Receive() {
-    Close();
-    return &key_;
-  }
-
-  void Close() {
-    if (key_) RegCloseKey(std::exchange(key_, nullptr));
-  }
-
- private:
-  HKEY key_ = nullptr;
+  void Close() { Reset(); }
 };

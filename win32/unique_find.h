@@ -4,31 +4,17 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "unique_owner.h"
 
-class UniqueFind {
+struct DirectorySearchTraits {
+  using Handle = HANDLE;
+  static Handle None() { return INVALID_HANDLE_VALUE; }
+  static void Release(Handle search) { FindClose(search); }
+};
+
+class UniqueFind : public UniqueOwner<DirectorySearchTraits> {
  public:
-  UniqueFind() = default;
-  explicit UniqueFind(HANDLE search) : search_(search) {}
-  ~UniqueFind() { Close(); }
-  UniqueFind(const UniqueFind&) = delete;
-  UniqueFind& operator=(const UniqueFind&) = delete;
-  UniqueFind(UniqueFind&& other) noexcept : search_(std::exchange(other.search_, INVALID_HANDLE_VALUE)) {}
-  UniqueFind& operator=(UniqueFind&& other) noexcept {
-    if (this != &other) {
-      Close();
-      search_ = std::exchange(other.search_, INVALID_HANDLE_VALUE);
-    }
-    return *this;
-  }
+  using UniqueOwner::UniqueOwner;
 
-  explicit operator bool() const { return search_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return search_; }
-
-  void Close() {
-    if (search_ != INVALID_HANDLE_VALUE) FindClose(std::exchange(search_, INVALID_HANDLE_VALUE));
-  }
-
- private:
-  HANDLE search_ = INVALID_HANDLE_VALUE;
+  void Close() { Reset(); }
 };

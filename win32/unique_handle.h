@@ -4,31 +4,18 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "unique_owner.h"
 
-class UniqueHandle {
+struct KernelHandleTraits {
+  using Handle = HANDLE;
+  static Handle None() { return nullptr; }
+  static void Release(Handle handle) { CloseHandle(handle); }
+};
+
+class UniqueHandle : public UniqueOwner<KernelHandleTraits> {
  public:
   UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  ~UniqueHandle() { Close(); }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-  }
+  explicit UniqueHandle(HANDLE handle) : UniqueOwner(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
 
-  explicit operator bool() const { return handle_ != nullptr; }
-  HANDLE get() const { return handle_; }
-
-  void Close() {
-    if (handle_) CloseHandle(std::exchange(handle_, nullptr));
-  }
-
- private:
-  HANDLE handle_ = nullptr;
+  void Close() { Reset(); }
 };

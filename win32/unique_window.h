@@ -4,34 +4,18 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "unique_owner.h"
 
-class UniqueWindow {
+struct WindowTraits {
+  using Handle = HWND;
+  static Handle None() { return nullptr; }
+  static void Release(Handle window) { DestroyWindow(window); }
+};
+
+class UniqueWindow : public UniqueOwner<WindowTraits> {
  public:
-  UniqueWindow() = default;
-  explicit UniqueWindow(HWND window) : window_(window) {}
-  ~UniqueWindow() { Destroy(); }
-  UniqueWindow(const UniqueWindow&) = delete;
-  UniqueWindow& operator=(const UniqueWindow&) = delete;
-  UniqueWindow(UniqueWindow&& other) noexcept : window_(std::exchange(other.window_, nullptr)) {}
-  UniqueWindow& operator=(UniqueWindow&& other) noexcept {
-    if (this != &other) {
-      Destroy();
-      window_ = std::exchange(other.window_, nullptr);
-    }
-    return *this;
-  }
-
-  explicit operator bool() const { return window_ != nullptr; }
-  HWND get() const { return window_; }
+  using UniqueOwner::UniqueOwner;
 
   // The window keeps its handle while it is being destroyed, so its own messages still see it.
-  void Destroy() {
-    if (window_) DestroyWindow(window_);
-    window_ = nullptr;
-  }
-  void Forget() { window_ = nullptr; }
-
- private:
-  HWND window_ = nullptr;
+  void Destroy() { Reset(); }
 };

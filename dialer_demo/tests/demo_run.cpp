@@ -41,9 +41,11 @@ bool CopyInto(const std::wstring& source, const std::wstring& target) {
   return CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
 }
 
-bool RegisterRoster(bool registered) {
-  const std::wstring command = L"C:\\windows\\system32\\regsvr32.exe /s " + std::wstring(registered ? L"" : L"/u ") +
-                               Quoted(Environment(L"ROSTER_DLL"));
+bool RegisterRoster(bool registered) { return RegisterRosterAt(Environment(L"ROSTER_DLL"), registered); }
+
+bool RegisterRosterAt(const std::wstring& path, bool registered) {
+  const std::wstring command =
+      L"C:\\windows\\system32\\regsvr32.exe /s " + std::wstring(registered ? L"" : L"/u ") + Quoted(path);
   test_support::ChildProcess regsvr32(command);
   return regsvr32.started() && regsvr32.WaitForExit(30s) && regsvr32.ExitCode() == 0;
 }
@@ -75,9 +77,22 @@ std::wstring FreshRecordPath(const std::wstring& folder) {
 }  // namespace
 
 DemoRun::DemoRun(Beside beside, const std::wstring& current_folder)
-    : folder_(L"demo_run"),
-      record_path_(FreshRecordPath(folder_.path())),
-      process_(PrepareFolder(folder_.path(), beside), current_folder) {
+    : own_(L"demo_run"),
+      folder_(own_.path()),
+      record_path_(FreshRecordPath(own_.path())),
+      process_(PrepareFolder(folder_, beside), current_folder) {
+  AwaitForm();
+}
+
+DemoRun::DemoRun(const std::wstring& demo_folder, const std::wstring& current_folder)
+    : own_(L"demo_run"),
+      folder_(demo_folder),
+      record_path_(FreshRecordPath(own_.path())),
+      process_(Quoted(folder_ + L"demo.exe"), current_folder) {
+  AwaitForm();
+}
+
+void DemoRun::AwaitForm() {
   test_support::WaitUntil([&] {
     form_ = test_support::FindProcessWindow(process_.id(), L"Form1");
     go_ = form_ ? ButtonOf(form_, L"Place Call") : nullptr;
@@ -111,20 +126,25 @@ bool DemoRun::HasFailureMessage() const {
 }
 
 bool DemoRun::RingerLoaded(std::wstring* path) const {
+  const std::vector<std::wstring> paths = ModulePaths(L"ringer.dll");
+  if (paths.empty()) return false;
+  if (path) *path = paths.front();
+  return true;
+}
+
+std::vector<std::wstring> DemoRun::ModulePaths(const wchar_t* name) const {
   const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_.id()));
   if (!snapshot) {
     ADD_FAILURE() << "the demo's modules cannot be listed";
-    return false;
+    return {};
   }
+  std::vector<std::wstring> paths;
   MODULEENTRY32W module{};
   module.dwSize = sizeof module;
   for (BOOL more = Module32FirstW(snapshot.get(), &module); more; more = Module32NextW(snapshot.get(), &module)) {
-    if (_wcsicmp(module.szModule, L"ringer.dll") == 0) {
-      if (path) *path = module.szExePath;
-      return true;
-    }
+    if (_wcsicmp(module.szModule, name) == 0) paths.emplace_back(module.szExePath);
   }
-  return false;
+  return paths;
 }
 
 bool DemoRun::Close() {

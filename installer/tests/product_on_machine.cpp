@@ -24,10 +24,22 @@ std::wstring KnownFolder(int folder_id) {
 
 DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
-std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path) {
+bool On64BitWindows() {
+  if (sizeof(void*) == 8) return true;
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+RegistryKey OpenKey(HKEY root, const std::wstring& path, REGSAM access, RegistryView view) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, access | view.access, &opened) != ERROR_SUCCESS) return RegistryKey();
+  return RegistryKey(opened);
+}
+
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path, RegistryView view) {
   std::vector<std::wstring> names;
-  RegistryKey key;
-  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, key.Receive()) != ERROR_SUCCESS) return names;
+  const RegistryKey key = OpenKey(root, path, KEY_ENUMERATE_SUB_KEYS, view);
+  if (!key) return names;
   wchar_t name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;
@@ -52,6 +64,8 @@ bool IsComponentIdentity(const std::wstring& name) {
   return StartsWithIgnoringCase(name, L"{9E478F6") && EndsWithIgnoringCase(name, L"-5583-11CF-A7B2-444553540000}");
 }
 
+std::wstring Labelled(RegistryView view, const std::wstring& key) { return std::wstring(view.name) + L": " + key; }
+
 std::vector<DWORD> ChildrenOf(DWORD parent) {
   std::vector<DWORD> children;
   const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -71,9 +85,16 @@ std::chrono::milliseconds Left(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
+std::vector<RegistryView> RegistryViews() {
+  if (On64BitWindows()) return {k32BitView, k64BitView};
+  return {k32BitView};
+}
+
 std::wstring ProgramFilesFolder() { return KnownFolder(CSIDL_PROGRAM_FILES); }
 std::wstring DefaultInstallFolder() { return ProgramFilesFolder() + L"\\" + kProductName; }
+std::wstring X86SupportFolder() { return KnownFolder(CSIDL_PROGRAM_FILESX86) + L"\\" + kProductName; }
 std::wstring StartMenuFolder() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + kProductName; }
+std::wstring DirectoryFileFor(const std::wstring& folder) { return folder.substr(0, 2) + L"\\phone.dat"; }
 
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = Attributes(path);
@@ -89,24 +110,32 @@ std::vector<std::wstring> FolderContents(const std::wstring& folder) {
   return test_support::FolderContents(folder + L"\\");
 }
 
-bool KeyExists(HKEY root, const std::wstring& path) {
-  RegistryKey key;
-  return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+std::optional<FILETIME> LastWritten(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return data.ftLastWriteTime;
 }
 
-std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value) {
+bool KeyExists(HKEY root, const std::wstring& path, RegistryView view) {
+  return static_cast<bool>(OpenKey(root, path, KEY_READ, view));
+}
+
+std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value,
+                                         RegistryView view) {
+  const RegistryKey key = OpenKey(root, path, KEY_QUERY_VALUE, view);
   wchar_t text[1024];
   DWORD size = sizeof text;
-  if (RegGetValueW(root, path.c_str(), value, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
+  if (!key || RegGetValueW(key.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   return std::wstring(text);
 }
 
-std::optional<DWORD> RegistryNumber(HKEY root, const std::wstring& path, const wchar_t* value) {
+std::optional<DWORD> RegistryNumber(HKEY root, const std::wstring& path, const wchar_t* value, RegistryView view) {
+  const RegistryKey key = OpenKey(root, path, KEY_QUERY_VALUE, view);
   DWORD number = 0;
   DWORD size = sizeof number;
-  if (RegGetValueW(root, path.c_str(), value, RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS) {
+  if (!key || RegGetValueW(key.get(), nullptr, value, RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   return number;
@@ -114,24 +143,47 @@ std::optional<DWORD> RegistryNumber(HKEY root, const std::wstring& path, const w
 
 std::vector<std::wstring> UninstallEntriesNamed(const std::wstring& display_name) {
   std::vector<std::wstring> entries;
-  for (const std::wstring& name : SubkeyNames(HKEY_LOCAL_MACHINE, kUninstallFolder)) {
-    const std::wstring entry = std::wstring(kUninstallFolder) + L"\\" + name;
-    if (RegistryText(HKEY_LOCAL_MACHINE, entry, L"DisplayName") == display_name) entries.push_back(entry);
+  for (const RegistryView view : RegistryViews()) {
+    for (const std::wstring& name : SubkeyNames(HKEY_LOCAL_MACHINE, kUninstallFolder, view)) {
+      const std::wstring entry = std::wstring(kUninstallFolder) + L"\\" + name;
+      if (RegistryText(HKEY_LOCAL_MACHINE, entry, L"DisplayName", view) == display_name) {
+        entries.push_back(Labelled(view, entry));
+      }
+    }
   }
   return entries;
 }
 
-std::vector<std::wstring> ComponentKeys() {
+std::vector<std::wstring> ComponentKeysIn(RegistryView view) {
   std::vector<std::wstring> keys;
-  for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, L"")) {
+  for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, L"", view)) {
     if (StartsWithIgnoringCase(name, L"RosterLib.")) keys.push_back(name);
   }
   for (const wchar_t* folder : {L"CLSID", L"Interface", L"TypeLib"}) {
-    for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, folder)) {
+    for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, folder, view)) {
       if (IsComponentIdentity(name)) keys.push_back(std::wstring(folder) + L"\\" + name);
     }
   }
   return keys;
+}
+
+std::vector<std::wstring> ComponentKeys() {
+  std::vector<std::wstring> keys;
+  for (const RegistryView view : RegistryViews()) {
+    for (const std::wstring& key : ComponentKeysIn(view)) keys.push_back(Labelled(view, key));
+  }
+  return keys;
+}
+
+void RemoveComponentKeys() {
+  for (const RegistryView view : RegistryViews()) {
+    for (const std::wstring& key : ComponentKeysIn(view)) {
+      const size_t last = key.rfind(L'\\');
+      const std::wstring parent = last == std::wstring::npos ? L"" : key.substr(0, last);
+      const RegistryKey opened = OpenKey(HKEY_CLASSES_ROOT, parent, KEY_ALL_ACCESS, view);
+      if (opened) RegDeleteTreeW(opened.get(), key.substr(last + 1).c_str());
+    }
+  }
 }
 
 std::optional<Link> ReadLink(const std::wstring& path) {
@@ -179,6 +231,12 @@ std::optional<VS_FIXEDFILEINFO> FixedVersion(const std::wstring& file) {
 }
 
 UINT IconCount(const std::wstring& file) { return ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0); }
+
+std::optional<bool> RunsUnderWow64(HANDLE process) {
+  BOOL wow64 = FALSE;
+  if (!IsWow64Process(process, &wow64)) return std::nullopt;
+  return wow64 != FALSE;
+}
 
 std::optional<DWORD> RunToEnd(const std::wstring& command_line, std::chrono::milliseconds limit) {
   test_support::ChildProcess program(command_line);

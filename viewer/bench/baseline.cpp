@@ -268,7 +268,7 @@ int TimePaintsInTurns(HWND frame, const std::vector<std::wstring>& args) {
   }
   for (int i = 0; i < 20; ++i) SendMessageW(g_view, WM_PAINT, 0, 0);  // warms Mesa's code paths
   std::vector<std::vector<double>> rows;
-  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), [&] {
+  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {
     g_scene.rotation = rows.size() % 2 ? -15.0f : 45.0f;
     const double scene = bench::TimeOnce([] { SendMessageW(g_view, WM_PAINT, 0, 0); });
     g_scene.empty = true;

@@ -32,11 +32,6 @@ bool SizeView(HWND frame, HWND view, int width, int height) {
   return client.right == width && client.bottom == height;
 }
 
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -55,12 +50,13 @@ int wmain(int argc, wchar_t** argv) {
     std::fwprintf(stderr, L"helix_bench: the view cannot be sized to 800 x 600\n");
     return 1;
   }
-  PumpMessages();
+  bench::PumpMessages();
   auto command = [frame](UINT id) { SendMessageW(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
   for (int i = 0; i < 20; ++i) command(i % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45);  // warms Mesa up
 
   std::vector<std::vector<double>> rows;
-  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), [&] {
+  const int repetitions = _wtoi(args[5].c_str());
+  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", repetitions, frame, [&] {
     const UINT id = rows.size() % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45;
     rows.push_back({bench::TimeOnce([&] { command(id); })});
   });

@@ -1,73 +1,118 @@
 #!/usr/bin/env bash
-# Measures helix against the bare baseline in one run, interleaved, and prints medians:
+# Measures helix against the bare baseline in one run, interleaved, and prints medians (of each ratio,
+# the median of the rounds' own ratios):
 #   (a) a Rotation command to its complete picture at 800 x 600, against the baseline's paint of the same
-#       scene and an empty paint (clear and flush only), one repetition each in turns;
+#       scene and an empty paint (clear and flush only), one repetition each in turns, each program's
+#       window on top in its own turn (see turns.h);
 #   (b) start to the first picture (the program first idle after its first paint) and to the window,
 #       observed from another process, with notepad's start to its window beside them;
 #   (c) the peak working set after the first picture.
 #
-#   viewer/bench/run_bench.sh [COMMAND_REPETITIONS [START_ROUNDS]]
+#   viewer/bench/run_bench.sh [--arch x86|x64] [COMMAND_REPETITIONS [START_ROUNDS]]
+#
+# Without --arch it measures each build this machine runs, x86 then x64, each in its own prefix
+# (build/<arch>/wineprefix) with its own Wine server; where 32-bit code cannot run, x64 alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
+
+# shellcheck source=tools/architectures.sh
+. "$root/tools/architectures.sh"
+select_architectures each "$@" || {
+  status=$?
+  [ "$status" -eq 2 ] && echo "usage: $0 [--arch x86|x64] [COMMAND_REPETITIONS [START_ROUNDS]]" >&2
+  exit "$status"
+}
+shift "$architecture_arguments"
 repetitions=${1:-600}
 rounds=${2:-21}
 
 "$root/tools/setup.sh"
 # shellcheck source=tools/wine_session.sh
 . "$root/tools/wine_session.sh"
-cmake --preset default >/dev/null
-cmake --build --preset default >/dev/null
-
-trap 'kill "${holder:-}" 2>/dev/null || true; stop_wineserver; stop_display' EXIT
-ensure_display
-ensure_prefix "$root/build/wineprefix"
-start_wineserver
-
-bench="$root/build/viewer/bench"
-out=$(mktemp -d)
-win() { wine winepath -w "$1"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
-# Wine's desktop process stays up between the runs below.
-wine "$bench/bench_probe.exe" hold </dev/null >/dev/null 2>&1 &
-holder=$!
+architecture_cmake_settings
+for arch in "${architectures[@]}"; do
+  cmake --preset "$arch" --no-warn-unused-cli "${architecture_settings[@]}" >/dev/null
+  cmake --build --preset "$arch" --target helix helix_bench baseline bench_probe >/dev/null
+done
 
 threads=${LP_NUM_THREADS:-$(nproc)}
 export LP_NUM_THREADS=$threads
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+values() { grep -o "$1=[0-9.]*" "$2" | cut -d= -f2; }
+field() { values "$1" "$2" | median; }
+# The median of the rounds' own ratios of two columns of numbers: a slow stretch of the machine, which
+# touches both sides of a round, moves it least.
+ratio() { paste "$1" "$2" | awk '{ print $1 / $2 }' | median | awk '{ printf "%.2f", $1 }'; }
 
-# (a) One command of helix, then one paint of the baseline (scene, then empty), and so on.
-wine "$bench/baseline.exe" --turns helix_bench_baseline helix_bench_helix 0 "$repetitions" \
-  "$(win "$out")\\baseline.txt" </dev/null >/dev/null 2>&1 &
-baseline=$!
-wine "$bench/helix_bench.exe" --turns helix_bench_helix helix_bench_baseline 1 "$repetitions" \
-  "$(win "$out")\\helix.txt" </dev/null >/dev/null 2>&1
-wait "$baseline"
-command_ms=$(awk '{ print $1 }' "$out/helix.txt" | median)
-scene_ms=$(awk '{ print $1 }' "$out/baseline.txt" | median)
-empty_ms=$(awk '{ print $2 }' "$out/baseline.txt" | median)
+# Starts helix, baseline or notepad once in the build of $bench and $build and adds its figures to
+# $out/start_<program>.txt.
+start() {
+  case "$1" in
+    helix) wine "$bench/bench_probe.exe" start "Untitled - helix" "$(windows_path "$build/viewer/helix.exe")" ;;
+    baseline) wine "$bench/bench_probe.exe" start baseline "$(windows_path "$bench/baseline.exe")" ;;
+    notepad) wine "$bench/bench_probe.exe" start "Untitled - Notepad" 'C:\windows\notepad.exe' ;;
+  esac >>"$out/start_$1.txt"
+}
 
-# (b), (c) Start-up rounds, the three programs in turn.
-for _ in $(seq 1 "$rounds"); do
-  wine "$bench/bench_probe.exe" start baseline "$(win "$bench/baseline.exe")" >>"$out/start_baseline.txt"
-  wine "$bench/bench_probe.exe" start "Untitled - helix" "$(win "$root/build/viewer/helix.exe")" >>"$out/start_helix.txt"
-  wine "$bench/bench_probe.exe" start "Untitled - Notepad" 'C:\windows\notepad.exe' >>"$out/start_notepad.txt"
-done
-field() { grep -o "$1=[0-9.]*" "$2" | cut -d= -f2 | median; }
+# One build's figures, in a subshell of its own: its Wine environment, prefix and server end with it.
+measure() (
+  local arch=$1 build="$root/build/$1" out holder baseline load_before
+  local bench="$build/viewer/bench"
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+  out=$(mktemp -d)
+  load_wine_environment "$arch"
+  trap 'kill "${holder:-}" 2>/dev/null || true; stop_wineserver; rm -rf "$out"' EXIT
+  ensure_prefix "$build/wineprefix"
+  start_wineserver
 
-echo "llvmpipe threads: $threads (cores: $(nproc)); $repetitions paints each, $rounds start-ups each"
-echo "(a) command to complete picture, helix:      $command_ms ms"
-echo "    paint of the same scene, baseline:       $scene_ms ms   helix / baseline = $(ratio "$command_ms" "$scene_ms")"
-echo "    empty paint (clear and flush), baseline: $empty_ms ms   scene / empty = $(ratio "$scene_ms" "$empty_ms")"
-for program in helix baseline notepad; do
-  printf '(b) %-8s start to window %7s ms, to first picture (idle) %7s ms\n' "$program" \
-    "$(field window_ms "$out/start_$program.txt")" "$(field idle_ms "$out/start_$program.txt")"
-done
-echo "    helix / baseline (first picture) = $(ratio "$(field idle_ms "$out/start_helix.txt")" "$(field idle_ms "$out/start_baseline.txt")")," \
-  "baseline / notepad (window) = $(ratio "$(field window_ms "$out/start_baseline.txt")" "$(field window_ms "$out/start_notepad.txt")")"
-for program in helix baseline notepad; do
-  printf '(c) %-8s peak working set %8s KiB\n' "$program" "$(field peak_working_set_kib "$out/start_$program.txt")"
-done
-echo "    helix / baseline = $(ratio "$(field peak_working_set_kib "$out/start_helix.txt")" "$(field peak_working_set_kib "$out/start_baseline.txt")")"
-rm -rf "$out"
+  # Wine's desktop process stays up between the runs below.
+  wine "$bench/bench_probe.exe" hold </dev/null >/dev/null 2>&1 &
+  holder=$!
+
+  # (a) One command of helix, then one paint of the baseline (scene, then empty), and so on.
+  wine "$bench/baseline.exe" --turns helix_bench_baseline helix_bench_helix 0 "$repetitions" \
+    "$(windows_path "$out/baseline.txt")" </dev/null >/dev/null 2>&1 &
+  baseline=$!
+  wine "$bench/helix_bench.exe" --turns helix_bench_helix helix_bench_baseline 1 "$repetitions" \
+    "$(windows_path "$out/helix.txt")" </dev/null >/dev/null 2>&1
+  wait "$baseline"
+  local command_ms scene_ms empty_ms
+  command_ms=$(awk '{ print $1 }' "$out/helix.txt" | median)
+  scene_ms=$(awk '{ print $1 }' "$out/baseline.txt" | median)
+  empty_ms=$(awk '{ print $2 }' "$out/baseline.txt" | median)
+
+  # (b), (c) Start-up rounds, the three programs in turn, helix and the baseline taking turns at going first.
+  local round
+  for round in $(seq 1 "$rounds"); do
+    if [ $((round % 2)) = 1 ]; then start baseline; start helix; else start helix; start baseline; fi
+    start notepad
+  done
+
+  echo "== $arch build ($build), prefix $build/wineprefix"
+  echo "llvmpipe threads: $threads (cores: $(nproc)); $repetitions paints each, $rounds start-ups each"
+  echo "load average (1, 5, 15 minutes): $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
+  echo "(a) command to complete picture, helix:      $command_ms ms"
+  echo "    paint of the same scene, baseline:       $scene_ms ms   helix / baseline = $(ratio \
+    <(awk '{ print $1 }' "$out/helix.txt") <(awk '{ print $1 }' "$out/baseline.txt"))"
+  echo "    empty paint (clear and flush), baseline: $empty_ms ms   scene / empty = $(ratio \
+    <(awk '{ print $1 }' "$out/baseline.txt") <(awk '{ print $2 }' "$out/baseline.txt"))"
+  local program
+  for program in helix baseline notepad; do
+    printf '(b) %-8s start to window %7s ms, to first picture (idle) %7s ms\n' "$program" \
+      "$(field window_ms "$out/start_$program.txt")" "$(field idle_ms "$out/start_$program.txt")"
+  done
+  echo "    helix / baseline (first picture) = $(ratio <(values idle_ms "$out/start_helix.txt") \
+    <(values idle_ms "$out/start_baseline.txt")), baseline / notepad (window) = $(ratio \
+    <(values window_ms "$out/start_baseline.txt") <(values window_ms "$out/start_notepad.txt"))"
+  for program in helix baseline notepad; do
+    printf '(c) %-8s peak working set %8s KiB\n' "$program" "$(field peak_working_set_kib "$out/start_$program.txt")"
+  done
+  echo "    helix / baseline = $(ratio <(values peak_working_set_kib "$out/start_helix.txt") \
+    <(values peak_working_set_kib "$out/start_baseline.txt"))"
+)
+
+trap stop_display EXIT
+ensure_display
+if [ "$RUNS_X86" != yes ]; then echo "x86 left out: $X86_NOT_RUN_REASON"; fi
+for arch in "${architectures[@]}"; do measure "$arch"; done

@@ -1,5 +1,6 @@
 // Timed repetitions that two processes take in turns through two named events, so that helix and the
-// baseline are measured under the same machine load, one repetition each, alternating.
+// baseline are measured under the same machine load, one repetition each, alternating, and each with its
+// window on top of the other's.
 #pragma once
 
 #include <windows.h>
@@ -42,15 +43,31 @@ class TurnEvent {
   HANDLE event_;
 };
 
-// Runs `turn` `repetitions` times, each after the other process has signalled `mine`, and signals `theirs`
-// after each. The process named first on the command lines gets `starts` and goes without waiting once.
-// Returns false when the partner stopped answering.
+// Handles what is queued, paints among it, without waiting.
+inline void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// Puts `frame` on top of the other program's window and lets it repaint what that uncovers. Each glFlush
+// copies the picture into the frame's X window, and the X server copies only the part no other window
+// covers: a program measured under the other's window would skip most of that cost.
+inline void BringToTop(HWND frame) {
+  SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PumpMessages();
+}
+
+// Runs `turn` `repetitions` times, each after the other process has signalled `mine` and with `frame` on
+// top, and signals `theirs` after each. The process named first on the command lines gets `starts` and
+// goes without waiting once. Returns false when the partner stopped answering.
 template <typename Turn>
-bool TakeTurns(const std::wstring& mine, const std::wstring& theirs, bool starts, int repetitions, Turn&& turn) {
+bool TakeTurns(const std::wstring& mine, const std::wstring& theirs, bool starts, int repetitions, HWND frame,
+               Turn&& turn) {
   const TurnEvent my_turn(mine);
   const TurnEvent their_turn(theirs);
   for (int i = 0; i < repetitions; ++i) {
     if (!(starts && i == 0) && !my_turn.Wait()) return false;
+    BringToTop(frame);
     turn();
     their_turn.Signal();
   }

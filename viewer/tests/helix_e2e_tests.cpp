@@ -138,19 +138,19 @@ class Helix {
   bool MenuShown() const { return FindProcessWindow(program_.id(), L"", L"#32768") != nullptr; }
 
   // Alt and `menu_key` open a menu of the bar, then `item_key` chooses its item; waits for the menu and
-  // then for `effect`. An item key that leaves the menu open was lost, and is pressed once more.
+  // then for `effect`. An item key that leaves the menu open was lost, and is pressed once more; a menu
+  // that closed without the item's effect (the key went elsewhere) is opened and chosen from once more.
   bool ChooseFromMenu(WORD menu_key, WORD item_key, const std::function<bool()>& effect,
                       const std::string& what) const {
-    if (!Press({VK_MENU, menu_key}, [&] { return MenuShown(); }, "the menu of " + what)) return false;
     for (int attempt = 1; attempt <= 2; ++attempt) {
+      if (!MenuShown() && !Press({VK_MENU, menu_key}, [&] { return MenuShown(); }, "the menu of " + what))
+        return false;
       PressKeys({item_key});
       if (WaitUntil(effect, test_support::kInputArrival)) return true;
-      if (!MenuShown()) {
-        if (WaitUntil(effect)) return true;
-        test_support::Log(what + ": the menu closed without the item's effect");
-        return false;
-      }
-      test_support::Log(what + ": the item's key left the menu open" + (attempt == 1 ? "; pressing it once more" : ""));
+      if (!MenuShown() && WaitUntil(effect)) return true;
+      const char* lost =
+          MenuShown() ? ": the item's key left the menu open" : ": the menu closed without the item's effect";
+      test_support::Log(what + lost + (attempt == 1 ? "; choosing it once more" : ""));
     }
     return false;
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "environment.h"
 #include "framework_res.h"
 #include "resource.h"
 
@@ -16,7 +16,8 @@ namespace {
 
 constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
-std::wstring HelixPath() { return test_support::ExecutableFolder() + L"..\\helix.exe"; }
+// The helix.exe the build made, or the one HELIX_EXE names (the other architecture's).
+std::wstring HelixPath() { return test_support::Environment(L"HELIX_EXE"); }
 
 // helix.exe loaded as a data file: its resources, none of its code.
 class HelixResources : public testing::Test {

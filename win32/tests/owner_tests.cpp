@@ -211,6 +211,22 @@ TEST(LoadedLibrary, LoadsFromTheFoldersItsFlagsNameAndNoOther) {
   EXPECT_EQ(GetModuleHandleW(kLibrary), nullptr);
 }
 
+TEST(LoadedLibrary, ByBareNameSkipsTheCurrentFolderThatAPlainSearchWouldTake) {
+  wchar_t planted[MAX_PATH] = L"";
+  ASSERT_GT(GetEnvironmentVariableW(L"PLANTED_LIBRARY", planted, MAX_PATH), 0u);
+  std::wstring folder(planted);
+  folder.resize(folder.find_last_of(L"\\/"));
+  wchar_t previous[MAX_PATH] = L"";
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+  EXPECT_FALSE(LoadedLibrary(L"planted_library.dll"));
+  // The plain search takes the current folder: the library is there to be found.
+  const HMODULE found = LoadLibraryW(L"planted_library.dll");
+  EXPECT_NE(found, nullptr);
+  if (found) FreeLibrary(found);
+  SetCurrentDirectoryW(previous);
+}
+
 TEST(GdiObject, DeletesOnceOnReset) {
   HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
   ASSERT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));

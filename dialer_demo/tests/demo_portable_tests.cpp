@@ -1,0 +1,476 @@
+// The demo as its package ships it: demo-portable-<architecture>.zip unpacked into a fresh folder of a
+// prefix where nothing of roster is registered. Its manifest read back against the type library of the
+// roster.dll beside it, the road of a Place Call click from another current folder to the recording
+// ringer.dll, and the roster.dll the demo maps while another copy is registered for the machine.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <msxml.h>
+#include <oleauto.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bstr.h"
+#include "com_apartment.h"
+#include "com_ptr.h"
+#include "demo_run.h"
+#include "directory_setting_owner.h"
+#include "environment.h"
+#include "files.h"
+#include "lent_description.h"
+#include "registry_key.h"
+#include "scope_guard.h"
+#include "telephone_book_window.h"
+#include "utf8.h"
+#include "variant.h"
+#include "wait.h"
+
+namespace demo_test {
+namespace {
+
+using directory_test::DirectorySetting;
+using roster_test::DialogWindow;
+using test_support::Environment;
+using test_support::Utf8;
+using test_support::WaitUntil;
+
+constexpr wchar_t kManifest[] = L"demo.exe.manifest";
+// The platform's marshaler of automation interfaces, which works from the registered type library.
+constexpr CLSID kAutomationMarshaler = {0x00020424, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+// Code page 1252 bytes of a name and the same name as the dialog shows it.
+constexpr char kZoe[] = "Zo\xE9 \xDCnal";
+constexpr wchar_t kZoeWide[] = L"Zo\u00e9 \u00dcnal";
+
+std::string Line(const std::string& name, const std::string& number) {
+  return "\"" + name + "\",\"" + number + "\"\r\n";
+}
+
+std::wstring Text(const GUID& id) {
+  wchar_t text[40] = L"";
+  StringFromGUID2(id, text, 40);
+  return text;
+}
+
+// An identity as written in the manifest, in the platform's own spelling; the text itself when it is
+// no identity at all, and nothing when it is absent.
+std::optional<std::wstring> Identity(const std::optional<std::wstring>& written) {
+  GUID id{};
+  if (!written || FAILED(IIDFromString(written->c_str(), &id))) return written;
+  return Text(id);
+}
+
+std::wstring Lower(std::wstring text) {
+  CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+// --- The type library of the packaged roster.dll, through the platform's loader ---
+
+struct LibraryIdentities {
+  std::wstring library_name;
+  std::wstring library_id;
+  std::wstring version;
+  std::wstring class_name;
+  std::wstring class_id;
+  std::wstring interface_name;
+  std::wstring interface_id;
+  // The flags of the class's default interface as an interface (the dual one's function-table view).
+  WORD interface_flags = 0;
+};
+
+std::wstring NameOf(ITypeInfo* info) {
+  Bstr name;
+  EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, name.Receive(), nullptr, nullptr, nullptr), S_OK);
+  return std::wstring(name.view());
+}
+
+// The one creatable class of the library, or none.
+ComPtr<ITypeInfo> TheClass(ITypeLib* library) {
+  ComPtr<ITypeInfo> found;
+  for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
+    TYPEKIND kind{};
+    if (SUCCEEDED(library->GetTypeInfoType(index, &kind)) && kind == TKIND_COCLASS) {
+      EXPECT_FALSE(found) << "more than one class";
+      EXPECT_EQ(library->GetTypeInfo(index, found.Receive()), S_OK);
+    }
+  }
+  return found;
+}
+
+// The first interface a class implements, which must be its default, in its function-table view.
+ComPtr<ITypeInfo> DefaultInterface(ITypeInfo* coclass) {
+  INT flags = 0;
+  EXPECT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_TRUE(flags & IMPLTYPEFLAG_FDEFAULT);
+  ComPtr<ITypeInfo> dispatch;
+  HREFTYPE reference = 0;
+  if (coclass->GetRefTypeOfImplType(0, &reference) != S_OK ||
+      coclass->GetRefTypeInfo(reference, dispatch.Receive()) != S_OK) {
+    return {};
+  }
+  // A dual interface's dispatch view leads to its function-table view through the index -1.
+  ComPtr<ITypeInfo> interface_view;
+  if (dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference) != S_OK ||
+      dispatch->GetRefTypeInfo(reference, interface_view.Receive()) != S_OK) {
+    return {};
+  }
+  return interface_view;
+}
+
+std::optional<LibraryIdentities> ReadTypeLibrary(const std::wstring& library_file) {
+  ComPtr<ITypeLib> library;
+  const HRESULT loaded = LoadTypeLibEx(library_file.c_str(), REGKIND_NONE, library.Receive());
+  if (FAILED(loaded)) {
+    ADD_FAILURE() << "no type library in " << Utf8(library_file) << ": 0x" << std::hex << loaded;
+    return std::nullopt;
+  }
+  LibraryIdentities identities;
+  Bstr library_name;
+  LibAttr library_attributes;
+  if (library->GetDocumentation(-1, library_name.Receive(), nullptr, nullptr, nullptr) != S_OK ||
+      library->GetLibAttr(library_attributes.Receive(library.get())) != S_OK) {
+    ADD_FAILURE() << "the library gives no name or attributes";
+    return std::nullopt;
+  }
+  identities.library_name = library_name.view();
+  identities.library_id = Text(library_attributes->guid);
+  identities.version = std::to_wstring(library_attributes->wMajorVerNum) + L"." +
+                       std::to_wstring(library_attributes->wMinorVerNum);
+
+  const ComPtr<ITypeInfo> coclass = TheClass(library.get());
+  TypeAttr class_attributes;
+  if (!coclass || coclass->GetTypeAttr(class_attributes.Receive(coclass.get())) != S_OK) {
+    ADD_FAILURE() << "no class in the library";
+    return std::nullopt;
+  }
+  identities.class_name = NameOf(coclass.get());
+  identities.class_id = Text(class_attributes->guid);
+  EXPECT_EQ(class_attributes->cImplTypes, 1) << "the class implements its default interface and nothing else";
+  const ComPtr<ITypeInfo> interface_view = DefaultInterface(coclass.get());
+  TypeAttr interface_attributes;
+  if (!interface_view || interface_view->GetTypeAttr(interface_attributes.Receive(interface_view.get())) != S_OK) {
+    ADD_FAILURE() << "no default interface";
+    return std::nullopt;
+  }
+  identities.interface_name = NameOf(interface_view.get());
+  identities.interface_id = Text(interface_attributes->guid);
+  identities.interface_flags = interface_attributes->wTypeFlags;
+  return identities;
+}
+
+// --- The manifest, through the platform's XML parser ---
+
+// An element of the manifest, with its attributes and the elements below it.
+class ManifestElement {
+ public:
+  explicit ManifestElement(ComPtr<IXMLDOMElement> element) : element_(std::move(element)) {}
+
+  // The attribute's value, or nothing when the element has no such attribute.
+  std::optional<std::wstring> Attribute(const wchar_t* name) const {
+    Variant value;
+    if (element_->getAttribute(Bstr(name).get(), value.Receive()) != S_OK || value.type() != VT_BSTR) {
+      return std::nullopt;
+    }
+    return std::wstring(value.TakeString().view());
+  }
+  std::optional<std::wstring> IdentityAttribute(const wchar_t* name) const { return Identity(Attribute(name)); }
+
+  // The elements called `name` below this one.
+  std::vector<ManifestElement> Below(const wchar_t* name) const { return Named(element_.get(), name); }
+
+  template <typename Parent>
+  static std::vector<ManifestElement> Named(Parent* parent, const wchar_t* name) {
+    std::vector<ManifestElement> elements;
+    ComPtr<IXMLDOMNodeList> list;
+    long count = 0;
+    if (FAILED(parent->getElementsByTagName(Bstr(name).get(), list.Receive())) || FAILED(list->get_length(&count))) {
+      return elements;
+    }
+    for (long index = 0; index < count; ++index) {
+      ComPtr<IXMLDOMNode> node;
+      ComPtr<IXMLDOMElement> element;
+      if (SUCCEEDED(list->get_item(index, node.Receive())) &&
+          SUCCEEDED(node->QueryInterface(IID_IXMLDOMElement, element.ReceiveVoid()))) {
+        elements.emplace_back(std::move(element));
+      }
+    }
+    return elements;
+  }
+
+ private:
+  ComPtr<IXMLDOMElement> element_;
+};
+
+// The manifest as the platform's parser reads it; false when it is no well-formed XML.
+class Manifest {
+ public:
+  explicit Manifest(const std::wstring& path) {
+    ComPtr<IXMLDOMDocument> document;
+    HRESULT result =
+        CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument, document.ReceiveVoid());
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (SUCCEEDED(result)) result = document->put_async(VARIANT_FALSE);
+    if (SUCCEEDED(result)) {
+      VARIANT source{};
+      V_VT(&source) = VT_BSTR;
+      const Bstr file(path);
+      V_BSTR(&source) = file.get();
+      result = document->load(source, &loaded);
+    }
+    if (SUCCEEDED(result) && loaded) document_ = std::move(document);
+  }
+  explicit operator bool() const { return static_cast<bool>(document_); }
+
+  // The elements called `name` anywhere in the manifest.
+  std::vector<ManifestElement> Named(const wchar_t* name) const {
+    return ManifestElement::Named(document_.get(), name);
+  }
+
+ private:
+  ComPtr<IXMLDOMDocument> document_;
+};
+
+// Where roster's registration stands under the classes root: a folder and a key in it.
+struct RegistryPlace {
+  std::wstring folder;
+  std::wstring key;
+};
+
+std::vector<RegistryPlace> RegistrationPlaces(const LibraryIdentities& roster) {
+  return {{L"CLSID", roster.class_id},
+          {L"Interface", roster.interface_id},
+          {L"TypeLib", roster.library_id},
+          {L"", roster.library_name + L"." + roster.class_name}};
+}
+
+// Both views of the registry; a 32-bit system has only the one.
+constexpr REGSAM kViews[] = {KEY_WOW64_32KEY, KEY_WOW64_64KEY};
+
+// The keys of roster's registration that the registry holds in either view.
+std::vector<std::wstring> RegisteredKeys(const LibraryIdentities& roster) {
+  std::vector<std::wstring> found;
+  for (const REGSAM view : kViews) {
+    for (const RegistryPlace& place : RegistrationPlaces(roster)) {
+      const std::wstring path = place.folder.empty() ? place.key : place.folder + L"\\" + place.key;
+      RegistryKey key;
+      if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS) {
+        found.push_back(path + (view == KEY_WOW64_32KEY ? L" (32-bit view)" : L" (64-bit view)"));
+      }
+    }
+  }
+  return found;
+}
+
+// Removes roster's registration from both views: the prefix is a copy of the suite's, taken while other
+// tests may have roster registered there.
+void RemoveRegistration(const LibraryIdentities& roster) {
+  for (const REGSAM view : kViews) {
+    for (const RegistryPlace& place : RegistrationPlaces(roster)) {
+      RegistryKey folder;
+      if (RegOpenKeyExW(HKEY_CLASSES_ROOT, place.folder.c_str(), 0, KEY_ALL_ACCESS | view, folder.Receive()) ==
+          ERROR_SUCCESS) {
+        RegDeleteTreeW(folder.get(), place.key.c_str());
+      }
+    }
+  }
+}
+
+// Every test works on one unpacking of the package, into the folder that UNPACKED_FOLDER names, in a
+// prefix of the test program's own.
+class PortableDemo : public testing::Test {
+ protected:
+  // Reads what the package brought before the runs put the recording ringer.dll in the stand-in's
+  // place, and clears the prefix of roster's registration.
+  static void SetUpTestSuite() {
+    if (Unpacked().empty()) return;
+    for (const std::wstring& name : test_support::FolderContents(Unpacked())) {
+      shipped_[name] = test_support::ReadBytes(Unpacked() + name).value_or("");
+    }
+    recording_ringer_in_place_ = CopyInto(Environment(L"RECORDING_RINGER"), Unpacked() + L"ringer.dll");
+    const ComApartment apartment(COINIT_APARTMENTTHREADED);
+    if (const std::optional<LibraryIdentities> roster = ReadTypeLibrary(Unpacked() + L"roster.dll")) {
+      RemoveRegistration(*roster);
+    }
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(Unpacked().empty()) << "UNPACKED_FOLDER names no folder";
+    ASSERT_TRUE(recording_ringer_in_place_) << "the recording ringer.dll is not beside the unpacked demo";
+    ASSERT_EQ(apartment_.result(), S_OK);
+    ASSERT_EQ(GetACP(), 1252u) << "the expected bytes are those of code page 1252";
+    const std::optional<LibraryIdentities> roster = ReadTypeLibrary(Unpacked() + L"roster.dll");
+    ASSERT_TRUE(roster);
+    roster_ = *roster;
+    const std::vector<std::wstring> keys = RegisteredKeys(roster_);
+    ASSERT_TRUE(keys.empty()) << "roster is registered in this prefix: " << Utf8(keys.front());
+  }
+
+  // The unpacked package's folder, with a trailing backslash.
+  static std::wstring Unpacked() { return Environment(L"UNPACKED_FOLDER"); }
+
+  // A directory file of the test's own holding `bytes`, with the setting pointing at it.
+  void UseDirectory(const std::string& bytes) {
+    ASSERT_TRUE(test_support::WriteBytes(files_.path() + L"phone.dat", bytes));
+  }
+
+  // Clicks Place Call and waits for the Telephone Book that roster.dll shows in the demo's process.
+  static DialogWindow OpenTelephoneBook(const DemoRun& run) {
+    EXPECT_TRUE(run.go()) << "the demo shows no Place Call";
+    run.PressGo();
+    const DialogWindow dialog = DialogWindow::Await(run.process_id());
+    EXPECT_TRUE(dialog) << "no Telephone Book";
+    return dialog;
+  }
+
+  static std::vector<std::wstring> Lowered(std::vector<std::wstring> paths) {
+    for (std::wstring& path : paths) path = Lower(path);
+    return paths;
+  }
+
+  ComApartment apartment_{COINIT_APARTMENTTHREADED};
+  LibraryIdentities roster_;
+  TemporaryFolder files_{L"demo_portable_files"};
+  DirectorySetting setting_{files_.path() + L"phone.dat"};
+  static inline std::map<std::wstring, std::string> shipped_;
+  static inline bool recording_ringer_in_place_ = false;
+};
+
+TEST_F(PortableDemo, TheZipHoldsTheBuiltDemoRosterStandInRingerAndTheManifestAsTheFolderDoes) {
+  struct Row {
+    const wchar_t* name;
+    const wchar_t* built;
+  };
+  const Row rows[] = {
+      {L"demo.exe", L"DEMO_EXE"},
+      {kManifest, L"DEMO_MANIFEST"},
+      {L"ringer.dll", L"STAND_IN_RINGER"},
+      {L"roster.dll", L"ROSTER_DLL"},
+  };
+  const std::wstring folder = Environment(L"PORTABLE_FOLDER");
+  std::vector<std::wstring> names;
+  for (const Row& row : rows) names.emplace_back(row.name);
+  EXPECT_EQ(test_support::FolderContents(folder), names);
+  std::vector<std::wstring> unpacked;
+  for (const auto& [name, bytes] : shipped_) unpacked.push_back(name);
+  EXPECT_EQ(unpacked, names);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf8(row.name));
+    const std::optional<std::string> built = test_support::ReadBytes(Environment(row.built));
+    ASSERT_TRUE(built && !built->empty());
+    EXPECT_TRUE(test_support::ReadBytes(folder + row.name) == built) << "the folder's copy is not the build's";
+    EXPECT_TRUE(shipped_[row.name] == *built) << "the zip's copy is not the build's";
+  }
+}
+
+TEST_F(PortableDemo, TheManifestNamesTheRosterBesideTheDemoWithTheIdentitiesOfItsTypeLibrary) {
+  const Manifest manifest(Unpacked() + kManifest);
+  ASSERT_TRUE(manifest) << "the manifest does not read as XML";
+  const std::vector<ManifestElement> assembly = manifest.Named(L"assemblyIdentity");
+  ASSERT_EQ(assembly.size(), 1u);
+  EXPECT_EQ(assembly[0].Attribute(L"processorArchitecture"), sizeof(void*) == 8 ? L"amd64" : L"x86");
+
+  const std::vector<ManifestElement> files = manifest.Named(L"file");
+  ASSERT_EQ(files.size(), 1u);
+  const std::optional<std::wstring> server = files[0].Attribute(L"name");
+  ASSERT_TRUE(server);
+  EXPECT_EQ(Lower(*server), L"roster.dll");
+
+  const std::vector<ManifestElement> classes = files[0].Below(L"comClass");
+  ASSERT_EQ(classes.size(), 1u) << "the class is served by roster.dll";
+  EXPECT_EQ(classes[0].IdentityAttribute(L"clsid"), roster_.class_id);
+  EXPECT_EQ(classes[0].Attribute(L"progid"), roster_.library_name + L"." + roster_.class_name);
+  EXPECT_EQ(classes[0].IdentityAttribute(L"tlbid"), roster_.library_id);
+  EXPECT_FALSE(classes[0].Attribute(L"threadingModel")) << "registration writes no threading model";
+
+  const std::vector<ManifestElement> libraries = files[0].Below(L"typelib");
+  ASSERT_EQ(libraries.size(), 1u) << "the type library is roster.dll's";
+  EXPECT_EQ(libraries[0].IdentityAttribute(L"tlbid"), roster_.library_id);
+  EXPECT_EQ(libraries[0].Attribute(L"version"), roster_.version);
+
+  const std::vector<ManifestElement> interfaces = manifest.Named(L"comInterfaceExternalProxyStub");
+  ASSERT_EQ(interfaces.size(), 1u);
+  EXPECT_EQ(interfaces[0].Attribute(L"name"), roster_.interface_name);
+  EXPECT_EQ(interfaces[0].IdentityAttribute(L"iid"), roster_.interface_id);
+  EXPECT_EQ(interfaces[0].IdentityAttribute(L"tlbid"), roster_.library_id);
+  EXPECT_EQ(interfaces[0].IdentityAttribute(L"proxyStubClsid32"), Text(kAutomationMarshaler));
+  constexpr WORD kAutomation = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION;
+  EXPECT_EQ(roster_.interface_flags & kAutomation, kAutomation) << "the automation marshaler serves it";
+}
+
+TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcceptedEntryIsDialled) {
+  struct Row {
+    const char* what;
+    bool accept;
+    int ringer_loads;
+    std::vector<DialPhoneCall> calls;
+  };
+  const Row rows[] = {
+      {"Accept", true, 1, {{1, kZoe, "+33 1 23 45 67 89"}}},
+      {"Cancel", false, 0, {}},
+  };
+  UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TemporaryFolder current(L"demo_portable_current");
+    DemoRun run(Unpacked(), current.path());
+    const DialogWindow dialog = OpenTelephoneBook(run);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog.Name(), kZoeWide);
+    EXPECT_EQ(Lowered(run.ModulePaths(L"roster.dll")), Lowered({Unpacked() + L"roster.dll"}));
+    ASSERT_TRUE(row.accept ? dialog.AcceptAndWait() : dialog.CancelAndWait());
+    if (row.accept) {
+      ASSERT_TRUE(WaitUntil([&] { return !run.Record().calls.empty(); })) << "nothing was dialled";
+    }
+    ASSERT_TRUE(run.Settled());
+    const RingerRecord record = run.Record();
+    EXPECT_TRUE(record.well_formed);
+    EXPECT_EQ(record.loads, row.ringer_loads);
+    EXPECT_EQ(record.calls, row.calls);
+    EXPECT_FALSE(run.HasFailureMessage());
+    EXPECT_TRUE(run.Close());
+  }
+}
+
+TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBesideIt) {
+  TemporaryFolder elsewhere(L"registered_roster");
+  const std::wstring registered = elsewhere.path() + L"roster.dll";
+  ASSERT_TRUE(CopyInto(Environment(L"ROSTER_DLL"), registered));
+  ASSERT_TRUE(RegisterRosterAt(registered, true)) << "regsvr32 could not register the other copy";
+  // Whatever the unregistration leaves goes as well, so that the next test finds nothing registered.
+  const test_support::ScopeExit unregister([&] {
+    RegisterRosterAt(registered, false);
+    RemoveRegistration(roster_);
+  });
+  struct Row {
+    const char* what;
+    // Where the demo runs from; a copy of demo.exe alone, without its manifest, when empty.
+    std::wstring demo_folder;
+    std::wstring expected;
+  };
+  const Row rows[] = {
+      {"the unpacked package", Unpacked(), Unpacked() + L"roster.dll"},
+      {"demo.exe without the manifest, as the setup installs it", L"", registered},
+  };
+  UseDirectory(Line("Ann", "555-0100"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TemporaryFolder current(L"demo_portable_current");
+    const auto run = row.demo_folder.empty() ? std::make_unique<DemoRun>(Beside::kRecordingRinger, current.path())
+                                             : std::make_unique<DemoRun>(row.demo_folder, current.path());
+    const DialogWindow dialog = OpenTelephoneBook(*run);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Lowered(run->ModulePaths(L"roster.dll")), Lowered({row.expected}));
+    ASSERT_TRUE(dialog.CancelAndWait());
+    ASSERT_TRUE(run->Settled());
+    EXPECT_TRUE(run->Close());
+  }
+}
+
+}  // namespace
+}  // namespace demo_test
