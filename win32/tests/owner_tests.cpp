@@ -12,6 +12,7 @@
 #include "gdi_object.h"
 #include "lent_description.h"
 #include "loaded_library.h"
+#include "local_memory.h"
 #include "memory_dc.h"
 #include "registry_key.h"
 #include "screen_dc.h"
@@ -87,6 +88,16 @@ TEST(UniqueFind, ClosesTheSearchOnceAndHandsItOverOnMove) {
   EXPECT_FALSE(FindNextFileW(search, &found));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_FALSE(UniqueFind(INVALID_HANDLE_VALUE));
+}
+
+TEST(LocalMemory, FreesItsBlockOnceWhenItGoes) {
+  void* block = LocalAlloc(LMEM_FIXED, 64);
+  ASSERT_NE(block, nullptr);
+  {
+    const LocalMemory owner(block);
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, block));
+  }
+  EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, block)) << "the block is still allocated";
 }
 
 TEST(RegistryKey, ClosesOnceAndReceiveClosesTheOldKey) {
