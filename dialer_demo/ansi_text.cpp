@@ -5,11 +5,21 @@
 #include <cstring>
 #include <string>
 
+#include "exact_ansi_text.h"
+
 std::vector<char> ToAnsi(std::wstring_view text) {
   const int length = static_cast<int>(text.size());
   const int bytes = length ? WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr) : 0;
   std::vector<char> ansi(static_cast<size_t>(bytes) + 1, '\0');
   if (bytes) WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), bytes, nullptr, nullptr);
+  return ansi;
+}
+
+std::optional<std::vector<char>> ToAnsiExactly(std::wstring_view text) {
+  std::string bytes;
+  if (FAILED(ExactAnsiText(text, bytes))) return std::nullopt;
+  std::vector<char> ansi(bytes.begin(), bytes.end());
+  ansi.push_back('\0');
   return ansi;
 }
 

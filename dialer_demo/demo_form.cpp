@@ -75,7 +75,13 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
   if (!accepted) return std::nullopt;
 
   std::vector<char> name_copy = ToAnsi(name.view());
-  std::vector<char> number_copy = ToAnsi(number.view());
+  // A number with a character turned into the code page's default would ring someone else, or no one.
+  std::optional<std::vector<char>> number_copy = ToAnsiExactly(number.view());
+  if (!number_copy) {
+    return ClickFailure{L"The number of \"" + std::wstring(name.view()) + L"\", \"" + std::wstring(number.view()) +
+                            L"\", has characters that the system's code page cannot hold, so it cannot be dialled.",
+                        HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION), {}};
+  }
   Dialer::DialPhoneRoutine dial_phone = nullptr;
   if (const HRESULT bound = dialer_.Bind(dial_phone); FAILED(bound)) {
     return ClickFailure{bound == HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND)
@@ -84,10 +90,10 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
                         bound, {}};
   }
   // What DialPhone answers changes nothing here.
-  dial_phone(name_copy.data(), number_copy.data());
+  dial_phone(name_copy.data(), number_copy->data());
   // DialPhone may have changed the texts in place.
   name = FromAnsi(name_copy);
-  number = FromAnsi(number_copy);
+  number = FromAnsi(*number_copy);
   return std::nullopt;
 }
 

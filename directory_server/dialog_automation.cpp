@@ -1,5 +1,7 @@
 #include "dialog_automation.h"
 
+#include <new>
+
 #include "com_ptr.h"
 #include "roster_private.h"
 
@@ -59,14 +61,27 @@ HRESULT STDMETHODCALLTYPE DialogAutomation::get_Result(VARIANT_BOOL* value) {
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE DialogAutomation::get_Result_Name(BSTR* value) {
+namespace {
+
+// A copy of the dialog's string for the caller, or E_OUTOFMEMORY: never an empty string in its place.
+template <typename Read>
+HRESULT HandOut(BSTR* value, Read read) {
   if (!value) return E_POINTER;
-  *value = dialog_.Result_Name().Release();
+  *value = nullptr;
+  try {
+    *value = read().Release();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   return S_OK;
 }
 
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE DialogAutomation::get_Result_Name(BSTR* value) {
+  return HandOut(value, [this] { return dialog_.Result_Name(); });
+}
+
 HRESULT STDMETHODCALLTYPE DialogAutomation::get_Result_Num(BSTR* value) {
-  if (!value) return E_POINTER;
-  *value = dialog_.Result_Num().Release();
-  return S_OK;
+  return HandOut(value, [this] { return dialog_.Result_Num(); });
 }

@@ -1,5 +1,6 @@
 #include "directory_dialog.h"
 
+#include <new>
 #include <string>
 
 #include "directory_messages.h"
@@ -7,6 +8,10 @@
 namespace {
 
 constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
+constexpr wchar_t kNoMemoryToAccept[] =
+    L"There is not enough memory to take this entry. Close other programs and press Accept again.";
+constexpr wchar_t kNoMemoryToAdd[] =
+    L"There is not enough memory to add this entry. Close other programs and press Add again.";
 
 // Key codes from a space (32) through 127 start entry mode: the space bar, digits, letters, the
 // cursor and editing keys, the keypad and the function keys.
@@ -36,9 +41,25 @@ Form1::Form1()
   Cancel.OnClick([this] { Cancel_Click(); });
 }
 
+HRESULT Form1::ReadDirectoryPath() {
+  const HRESULT found = Directory_Path(directory_path_);
+  setting_failed_ = FAILED(found);
+  return found;
+}
+
+std::wstring Form1::DescribeFailedShowing(HRESULT failure) const {
+  switch (LastLoadFailure()) {
+    case forms::LoadFailure::kWindowClass: return Describe_Window_Class_Failure(failure);
+    case forms::LoadFailure::kWindow: return Describe_Window_Failure(failure);
+    case forms::LoadFailure::kNone:
+    case forms::LoadFailure::kLoadEvent: break;
+  }
+  return setting_failed_ ? Describe_Setting_Failure(failure) : Describe_Directory_Failure(failure, directory_path_);
+}
+
 HRESULT Form1::OnLoad() {
-  directory_path_ = Directory_Path();
-  const HRESULT loaded = Load_Directory(lists_, directory_path_);
+  HRESULT loaded = ReadDirectoryPath();
+  if (SUCCEEDED(loaded)) loaded = Load_Directory(lists_, directory_path_);
   if (FAILED(loaded)) {
     // Nothing half-read may stay behind to be saved over the real file later.
     lists_.Entry_Count = 0;
@@ -79,9 +100,17 @@ void Form1::Add_Click() {
     return;
   }
   const int slot = lists_.Entry_Count;
-  lists_.Entry_Name[slot] = Bstr(Aname.Text());
-  lists_.Entry_Num[slot] = Bstr(Phone.Text());
-  directory_path_ = Directory_Path();
+  try {
+    lists_.Entry_Name[slot] = Bstr(Aname.Text());
+    lists_.Entry_Num[slot] = Bstr(Phone.Text());
+  } catch (const std::bad_alloc&) {
+    Warn(kNoMemoryToAdd);
+    return;
+  }
+  if (const HRESULT found = ReadDirectoryPath(); FAILED(found)) {
+    Warn(Describe_Setting_Failure(found));
+    return;
+  }
   if (const HRESULT saved = Save_Directory(lists_, slot, directory_path_); FAILED(saved)) {
     // The typed entry stays in the boxes, still in entry mode, so nothing typed is lost.
     Warn(DescribeFailedSave(saved, slot));
@@ -121,9 +150,20 @@ std::wstring Form1::DescribeFailedSave(HRESULT failure, int new_slot) const {
 void Form1::Warn(const std::wstring& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }
 
 void Form1::Accept_Click() {
+  // Copied first, so that a copy that cannot be made changes nothing and the showing goes on: an entry
+  // is handed back whole or not at all.
+  Bstr name;
+  Bstr number;
+  try {
+    name = Bstr(NameAt(VScroll1.Value()));
+    number = Bstr(NumberAt(VScroll1.Value()));
+  } catch (const std::bad_alloc&) {
+    Warn(kNoMemoryToAccept);
+    return;
+  }
   accepted_ = VARIANT_TRUE;
-  chosen_name_ = Bstr(NameAt(VScroll1.Value()));
-  chosen_number_ = Bstr(NumberAt(VScroll1.Value()));
+  chosen_name_ = std::move(name);
+  chosen_number_ = std::move(number);
   Hide();
 }
 

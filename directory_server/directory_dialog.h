@@ -21,8 +21,11 @@ class Form1 : public forms::Form {
   Form1();
 
   // Form::ShowModal: loads the directory on the first showing and returns once Accept, Cancel or the
-  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded; for a text
-  // that says why, see directory_messages.h and DirectoryPath().
+  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded.
+
+  // Why a showing failed with `failure`, by its cause: the window class or window that could not be
+  // made, the directory setting, or the directory file with its path.
+  std::wstring DescribeFailedShowing(HRESULT failure) const;
 
   // True after Accept, False after Cancel and before any choice.
   VARIANT_BOOL Result() const { return accepted_; }
@@ -68,9 +71,13 @@ class Form1 : public forms::Form {
   // Why the save of the entry in `new_slot` failed, naming a stored entry when it is the cause.
   std::wstring DescribeFailedSave(HRESULT failure, int new_slot) const;
   void Warn(const std::wstring& text);
+  // Reads the setting into directory_path_ and notes whether it was the setting that failed.
+  HRESULT ReadDirectoryPath();
 
   DirectoryLists lists_;
   std::wstring directory_path_;
+  // Whether the last load or save failed at the setting, before any file was named.
+  bool setting_failed_ = false;
   // While True, the scroll bar's next change event does nothing but reset it.
   VARIANT_BOOL Skip_Change = VARIANT_FALSE;
   VARIANT_BOOL accepted_ = VARIANT_FALSE;

@@ -29,10 +29,15 @@ inline constexpr wchar_t kDefaultDirectoryPath[] = L"\\phone.dat";
 constexpr HRESULT E_DIRECTORY_TEXT_NOT_STORABLE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201);
 // The path names a device, a pipe or anything else that is not a file on disk.
 constexpr HRESULT E_DIRECTORY_NOT_A_FILE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0202);
+// The setting exists and is empty (up to its first NUL), or holds a value that is not text.
+constexpr HRESULT E_DIRECTORY_SETTING_EMPTY = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0203);
+constexpr HRESULT E_DIRECTORY_SETTING_NOT_TEXT = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0204);
 
 // The directory file's path: the setting's string up to its first NUL, or the default when there is no
-// setting. Read afresh on every call, so an operation reads it once and uses that one string throughout.
-std::wstring Directory_Path();
+// setting. A setting that is there but gives no path (empty, not text, not readable) is a failure, not
+// the default. Read afresh on every call, so an operation reads it once and uses that one string
+// throughout; `path` is set only on success.
+HRESULT Directory_Path(std::wstring& path);
 
 // Sets Entry_Count to 0 and fills the lists from the file at Directory_Path(), or at `path`.
 HRESULT Load_Directory(DirectoryLists& lists);

@@ -77,7 +77,16 @@ HRESULT LoadInto(DirectoryLists& lists, const std::wstring& path) {
 
 }  // namespace
 
-HRESULT Load_Directory(DirectoryLists& lists) { return Load_Directory(lists, Directory_Path()); }
+HRESULT Load_Directory(DirectoryLists& lists) {
+  std::wstring path;
+  const HRESULT found = Directory_Path(path);
+  if (FAILED(found)) {
+    lists.Entry_Count = 0;
+    lists.file_holds_more = false;
+    return found;
+  }
+  return Load_Directory(lists, path);
+}
 
 HRESULT Load_Directory(DirectoryLists& lists, const std::wstring& path) {
   try {

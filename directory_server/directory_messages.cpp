@@ -1,24 +1,20 @@
 #include "directory_messages.h"
 
 #include "directory_file.h"
+#include "system_message.h"
 
 namespace {
 
 constexpr wchar_t kWhatCannotBeStored[] =
     L"a double quote, a line break or a character that the directory file cannot store";
 
-std::wstring SystemText(HRESULT failure) {
-  wchar_t text[512] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      static_cast<DWORD>(failure), 0, text, ARRAYSIZE(text), nullptr);
-  std::wstring result(text, length);
-  while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' ')) {
-    result.pop_back();
-  }
-  return result;
-}
-
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+// The failure's own sentence after `text`, when the platform has one.
+std::wstring WithReason(std::wstring text, HRESULT failure) {
+  const std::wstring reason = SystemMessage(failure);
+  return reason.empty() ? text : text + L" " + reason;
+}
 
 std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& path) {
   const std::wstring file = L"The directory file " + Quoted(path);
@@ -44,29 +40,45 @@ std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& path
       return file + L" could not be replaced. The new directory was kept beside it, in a file named after it "
                     L"that ends in \".new\".";
   }
-  std::wstring text = file + L" could not be read or written.";
-  const std::wstring reason = SystemText(failure);
-  return reason.empty() ? text : text + L" " + reason;
+  return WithReason(file + L" could not be read or written.", failure);
 }
 
 }  // namespace
 
 std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& path) {
   if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) {
-    return L"The entry cannot be saved: a name or number holds " + std::wstring(kWhatCannotBeStored) + L".";
+    return L"The new entry cannot be saved in the directory file " + Quoted(path) + L": its name or number holds " +
+           kWhatCannotBeStored + L". The file was left as it was.";
   }
   if (failure == E_DIRECTORY_NOT_A_FILE) {
     return Quoted(path) + L" names a device or a pipe, not a file on disk. The directory must be kept in a file.";
   }
   if (failure == E_OUTOFMEMORY) return L"There is not enough memory to read or write the directory file.";
   if (HRESULT_FACILITY(failure) == FACILITY_WIN32) return DescribeFileSystemFailure(failure, path);
-  const std::wstring reason = SystemText(failure);
-  return L"The directory file " + Quoted(path) + L" could not be read or written." +
-         (reason.empty() ? L"" : L" " + reason);
+  return WithReason(L"The directory file " + Quoted(path) + L" could not be read or written.", failure);
 }
 
 std::wstring Describe_Unstorable_Entry(int slot, std::wstring_view name, const std::wstring& path) {
   return L"The directory file " + Quoted(path) + L" cannot be saved: its entry " + std::to_wstring(slot + 1) +
          L", \"" + std::wstring(name) + L"\", holds " + kWhatCannotBeStored +
          L". The file was left as it was and the new entry was not added.";
+}
+
+std::wstring Describe_Setting_Failure(HRESULT failure) {
+  const std::wstring setting = std::wstring(L"The directory setting (HKEY_CURRENT_USER\\") + kDirectorySettingKey +
+                               L", value " + kDirectorySettingValue + L")";
+  if (failure == E_DIRECTORY_SETTING_EMPTY) return setting + L" is empty: it names no directory file.";
+  if (failure == E_DIRECTORY_SETTING_NOT_TEXT) {
+    return setting + L" holds no text: a value of another kind (a number, say) stands where the path of the "
+                     L"directory file belongs.";
+  }
+  return WithReason(setting + L" cannot be read.", failure);
+}
+
+std::wstring Describe_Window_Class_Failure(HRESULT failure) {
+  return WithReason(L"The Telephone Book cannot be shown: its window class could not be registered.", failure);
+}
+
+std::wstring Describe_Window_Failure(HRESULT failure) {
+  return WithReason(L"The Telephone Book cannot be shown: its window could not be made.", failure);
 }

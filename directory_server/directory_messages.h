@@ -1,4 +1,5 @@
-// The sentences shown to the person when the directory file cannot be read or written.
+// The sentences shown to the person when the directory file or its setting cannot be read or written,
+// or the Telephone Book cannot be shown.
 #pragma once
 
 #include <windows.h>
@@ -12,3 +13,12 @@ std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& pat
 
 // Why the file at `path` cannot be saved while slot `slot` holds an entry named `name` that it cannot store.
 std::wstring Describe_Unstorable_Entry(int slot, std::wstring_view name, const std::wstring& path);
+
+// Why the directory setting (HKEY_CURRENT_USER\Software\RosterLib\Database, value File) gives no path,
+// naming the setting: it is empty, it holds no text, or it cannot be read.
+std::wstring Describe_Setting_Failure(HRESULT failure);
+
+// Why the Telephone Book's window could not be made: its window class could not be registered, or the
+// window itself (or one of its controls) could not be created.
+std::wstring Describe_Window_Class_Failure(HRESULT failure);
+std::wstring Describe_Window_Failure(HRESULT failure);

@@ -47,7 +47,9 @@ HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring
 }
 
 HRESULT Save_Directory(const DirectoryLists& lists, int last, const FileWriter& writer) {
-  return Save_Directory(lists, last, Directory_Path(), writer);
+  std::wstring path;
+  const HRESULT found = Directory_Path(path);
+  return FAILED(found) ? found : Save_Directory(lists, last, path, writer);
 }
 
 HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path, const FileWriter& writer) {

@@ -78,6 +78,12 @@ HRESULT PutInPlaceOf(const std::wstring& name, const TemporaryFile& replacement,
     return MoveFileExW(replacement.path(), name.c_str(), MOVEFILE_WRITE_THROUGH) ? S_OK : LastError();
   }
   if (IsExtendedName(name)) return MoveOver(name, replacement, old_attributes);
+  // Wine's ReplaceFileW moves the old file aside under a name of its own (rf*.tmp) that it makes first
+  // and leaves behind when another program holds the old file. Held open here, sharing everything, the
+  // old file is found in use before anything is made, and no program can take it meanwhile.
+  const UniqueHandle old_file(CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!old_file) return LastError();
   return writer.Replace(name, replacement.path());
 }
 

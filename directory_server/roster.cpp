@@ -6,14 +6,15 @@
 #include <array>
 #include <climits>
 #include <new>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "bstr.h"
 #include "com_ptr.h"
-#include "directory_messages.h"
+#include "excep_info.h"
 #include "library_dialog.h"
 #include "roster_private.h"
+#include "system_message.h"
 #include "variant.h"
 
 namespace roster {
@@ -30,29 +31,45 @@ constexpr wchar_t kAlreadyOpen[] =
 constexpr wchar_t kWrongThread[] =
     L"The Telephone Book belongs to the thread that first showed it. Call GetEntry on that thread, or "
     L"through COM, which takes the call there.";
-constexpr wchar_t kNoMemory[] = L"There is not enough memory to show the Telephone Book.";
+constexpr wchar_t kNoMemoryToShow[] = L"There is not enough memory to show the Telephone Book.";
+constexpr wchar_t kNoMemoryToHandBack[] = L"There is not enough memory to hand back the entry chosen in the "
+                                          L"Telephone Book. The name and the number were left as they were.";
+constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
 constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
 
 // Sets this thread's error object, which a late-bound caller gets in its EXCEPINFO, and returns
-// `failure`.
-HRESULT Fail(HRESULT failure, const std::wstring& description) {
-  ComPtr<ICreateErrorInfo> error;
-  if (FAILED(CreateErrorInfo(error.Receive()))) return failure;
-  error->SetGUID(kLibrary.interface_id);
-  std::wstring source = ProgId();
-  error->SetSource(source.data());
-  std::wstring text = description;
-  error->SetDescription(text.data());
-  ComPtr<IErrorInfo> info;
-  if (SUCCEEDED(error->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
+// `failure`. Without memory for the description, the failure goes back without it.
+HRESULT Fail(HRESULT failure, std::wstring_view description) {
+  try {
+    ComPtr<ICreateErrorInfo> error;
+    if (FAILED(CreateErrorInfo(error.Receive()))) return failure;
+    error->SetGUID(kLibrary.interface_id);
+    Bstr source(ProgId());
+    error->SetSource(source.get());
+    Bstr text(description);
+    error->SetDescription(text.get());
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(error->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
+  } catch (const std::bad_alloc&) {
+  }
   return failure;
 }
 
-// Reads one of the dialog's properties through its automation face.
+// `text` and the platform's own sentence for the failure, memory only for a failure of memory.
+std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory) {
+  if (failure == E_OUTOFMEMORY) return std::wstring(no_memory);
+  const std::wstring reason = SystemMessage(failure);
+  return reason.empty() ? std::wstring(text) : std::wstring(text) + L" " + reason;
+}
+
+// Reads one of the dialog's properties through its automation face. A property that fails comes back as
+// an exception, whose code is the property's own.
 HRESULT ReadProperty(IDispatch& face, DISPID property, VARTYPE type, Variant& value) {
   DISPPARAMS none{};
-  const HRESULT read =
-      face.Invoke(property, IID_NULL, kLibrary.locale, DISPATCH_PROPERTYGET, &none, value.Receive(), nullptr, nullptr);
+  ExcepInfo exception;
+  const HRESULT read = face.Invoke(property, IID_NULL, kLibrary.locale, DISPATCH_PROPERTYGET, &none,
+                                   value.Receive(), exception.Receive(), nullptr);
+  if (read == DISP_E_EXCEPTION && FAILED(exception.get().scode)) return exception.get().scode;
   if (FAILED(read)) return read;
   return value.type() == type ? S_OK : DISP_E_TYPEMISMATCH;
 }
@@ -77,63 +94,113 @@ void Store(Bstr text, BSTR* place) {
   *place = text.Release();
 }
 
-// Scripts pass a by-reference string as a reference to a VARIANT that holds the string, where the type
-// information takes only a reference to the string itself. This copy of the arguments points each such
-// entry at the string inside the caller's VARIANT, so the call reads and replaces that very string and
-// the VARIANT stays a string. Every other argument is passed on as it came.
-class ScriptArguments {
- public:
-  explicit ScriptArguments(DISPPARAMS* arguments) : passed_(arguments) {
-    if (!arguments || !arguments->rgvarg || arguments->cArgs > copies_.size()) return;
-    for (UINT index = 0; index < arguments->cArgs; ++index) {
-      VARIANTARG& copy = copies_[index];
-      copy = arguments->rgvarg[index];
-      if (V_VT(&copy) != (VT_BYREF | VT_VARIANT) || !V_VARIANTREF(&copy)) continue;
-      VARIANT* inner = V_VARIANTREF(&copy);
-      if (V_VT(inner) != VT_BSTR) continue;
-      V_VT(&copy) = VT_BYREF | VT_BSTR;
-      V_BSTRREF(&copy) = &V_BSTR(inner);
-    }
-    adjusted_ = *arguments;
-    adjusted_.rgvarg = copies_.data();
-    passed_ = &adjusted_;
-  }
-  ScriptArguments(const ScriptArguments&) = delete;
-  ScriptArguments& operator=(const ScriptArguments&) = delete;
-
-  DISPPARAMS* get() const { return passed_; }
-
- private:
-  // GetEntry takes two arguments; a call with more is passed on unchanged and refused for its count.
-  std::array<VARIANTARG, 2> copies_{};
-  DISPPARAMS adjusted_{};
-  DISPPARAMS* passed_;
-};
-
-// Whether `argument` can stand for one of GetEntry's strings: a reference to a string, or a value that
-// the type information converts into one.
-bool PassesAsString(const VARIANTARG& argument) {
-  if (V_VT(&argument) == (VT_BYREF | VT_BSTR)) return true;
-  if (V_ISBYREF(&argument)) return false;
-  Variant converted;
-  return SUCCEEDED(VariantChangeType(converted.Receive(), const_cast<VARIANTARG*>(&argument), 0, VT_BSTR));
+// Whether `member`, called with `flags`, is GetEntry, as the type information names it.
+bool IsGetEntry(ITypeInfo& info, DISPID member, WORD flags) {
+  if (!(flags & DISPATCH_METHOD)) return false;
+  LPOLESTR name = const_cast<LPOLESTR>(L"GetEntry");
+  DISPID id = DISPID_UNKNOWN;
+  return SUCCEEDED(info.GetIDsOfNames(&name, 1, &id)) && id == member;
 }
 
-// The type information refuses a mismatched argument without saying which one. This finds the first by
-// parameter position (named arguments by their identity) and gives its index in rgvarg, as callers expect.
-std::optional<UINT> FirstMismatchedArgument(const DISPPARAMS& arguments) {
-  std::optional<UINT> first;
-  UINT first_position = UINT_MAX;
-  for (UINT index = 0; index < arguments.cArgs; ++index) {
-    if (PassesAsString(arguments.rgvarg[index])) continue;
-    const bool named = index < arguments.cNamedArgs && arguments.rgdispidNamedArgs;
-    const UINT position = named ? static_cast<UINT>(arguments.rgdispidNamedArgs[index]) : arguments.cArgs - 1 - index;
-    if (position < first_position) {
-      first_position = position;
-      first = index;
-    }
+// The two strings of a late-bound GetEntry, made into what the type information can hand back before
+// anything shows. It takes only a reference to a string for nam and num, and hands a string back into
+// a by-value argument by converting it to that argument's own type, which fails for all but strings
+// once the person has answered. So each argument becomes a reference to a string:
+// - a reference to a string, or to a VARIANT holding one (a script's variable): that very string;
+// - a reference to a VARIANT holding Empty (a variable never assigned): a null string of its own, as the
+//   function table takes it, which the VARIANT takes when the call has replaced it;
+// - a value that converts to a string (a number, a Boolean, a string, an object's value): a string of
+//   its own that the call may replace and that then goes, leaving the caller's value as it was.
+// Anything else (Null, an array, an object without a value, a reference to another type) is refused with
+// DISP_E_TYPEMISMATCH.
+class GetEntryArguments {
+ public:
+  GetEntryArguments() = default;
+  GetEntryArguments(const GetEntryArguments&) = delete;
+  GetEntryArguments& operator=(const GetEntryArguments&) = delete;
+
+  static constexpr UINT kCount = 2;
+
+  // S_OK, or DISP_E_TYPEMISMATCH with `mismatched` the rgvarg index of the first argument by parameter
+  // position that cannot stand for a string, or E_OUTOFMEMORY. `passed` holds kCount arguments.
+  HRESULT Adapt(const DISPPARAMS& passed, UINT& mismatched);
+  DISPPARAMS* get() { return &adapted_; }
+  // After a call that succeeded: the strings made for references to Empty go into those VARIANTs.
+  void HandBack();
+
+ private:
+  struct Argument {
+    VARIANTARG reference{};
+    Bstr own;
+    VARIANT* empty_variable = nullptr;
+  };
+  static HRESULT AdaptOne(const VARIANTARG& passed, Argument& argument);
+  static UINT PositionOf(const DISPPARAMS& passed, UINT index);
+
+  std::array<Argument, kCount> arguments_;
+  std::array<VARIANTARG, kCount> references_{};
+  DISPPARAMS adapted_{};
+};
+
+HRESULT GetEntryArguments::AdaptOne(const VARIANTARG& passed, Argument& argument) {
+  V_VT(&argument.reference) = VT_BYREF | VT_BSTR;
+  if (V_VT(&passed) == (VT_BYREF | VT_BSTR)) {
+    V_BSTRREF(&argument.reference) = V_BSTRREF(&passed);
+    return S_OK;
   }
-  return first;
+  if (V_VT(&passed) == (VT_BYREF | VT_VARIANT)) {
+    VARIANT* variable = V_VARIANTREF(&passed);
+    if (variable && V_VT(variable) == VT_BSTR) {
+      V_BSTRREF(&argument.reference) = &V_BSTR(variable);
+      return S_OK;
+    }
+    if (!variable || V_VT(variable) != VT_EMPTY) return DISP_E_TYPEMISMATCH;
+    argument.empty_variable = variable;
+    V_BSTRREF(&argument.reference) = argument.own.InOut();
+    return S_OK;
+  }
+  // Null stands for no value at all, which no string can stand for.
+  if (V_ISBYREF(&passed) || V_VT(&passed) == VT_NULL) return DISP_E_TYPEMISMATCH;
+  Variant converted;
+  const HRESULT changed = VariantChangeType(converted.Receive(), const_cast<VARIANTARG*>(&passed), 0, VT_BSTR);
+  if (changed == E_OUTOFMEMORY) return changed;
+  if (FAILED(changed)) return DISP_E_TYPEMISMATCH;
+  argument.own = converted.TakeString();
+  V_BSTRREF(&argument.reference) = argument.own.InOut();
+  return S_OK;
+}
+
+// Named arguments carry their parameter's position as their identity; the others stand in reverse.
+UINT GetEntryArguments::PositionOf(const DISPPARAMS& passed, UINT index) {
+  const bool named = index < passed.cNamedArgs && passed.rgdispidNamedArgs;
+  return named ? static_cast<UINT>(passed.rgdispidNamedArgs[index]) : passed.cArgs - 1 - index;
+}
+
+HRESULT GetEntryArguments::Adapt(const DISPPARAMS& passed, UINT& mismatched) {
+  UINT first_position = UINT_MAX;
+  for (UINT index = 0; index < kCount; ++index) {
+    const HRESULT adapted = AdaptOne(passed.rgvarg[index], arguments_[index]);
+    if (adapted == E_OUTOFMEMORY) return adapted;
+    references_[index] = arguments_[index].reference;
+    if (SUCCEEDED(adapted) || PositionOf(passed, index) >= first_position) continue;
+    first_position = PositionOf(passed, index);
+    mismatched = index;
+  }
+  if (first_position != UINT_MAX) return DISP_E_TYPEMISMATCH;
+  adapted_ = passed;
+  adapted_.rgvarg = references_.data();
+  return S_OK;
+}
+
+void GetEntryArguments::HandBack() {
+  for (Argument& argument : arguments_) {
+    if (!argument.empty_variable || !argument.own.get()) continue;
+    // Both arguments may name the same variable; the later string replaces the earlier, as through the
+    // function table.
+    VariantClear(argument.empty_variable);
+    V_VT(argument.empty_variable) = VT_BSTR;
+    V_BSTR(argument.empty_variable) = argument.own.Release();
+  }
 }
 
 class Roster final : public _Roster, public ISupportErrorInfo {
@@ -195,12 +262,20 @@ class Roster final : public _Roster, public ISupportErrorInfo {
     ComPtr<ITypeInfo> info;
     const HRESULT found = roster::GetTypeInfo(TypeInfoOf::kRosterInterface, info.Receive());
     if (FAILED(found)) return found;
-    ScriptArguments passed(arguments);
-    const HRESULT invoked =
-        info->Invoke(static_cast<_Roster*>(this), member, flags, passed.get(), result, exception, argument_error);
-    if (invoked == DISP_E_TYPEMISMATCH && argument_error && passed.get() && passed.get()->rgvarg) {
-      if (const std::optional<UINT> index = FirstMismatchedArgument(*passed.get())) *argument_error = *index;
+    auto* self = static_cast<_Roster*>(this);
+    if (!arguments || !IsGetEntry(*info.get(), member, flags)) {
+      return info->Invoke(self, member, flags, arguments, result, exception, argument_error);
     }
+    // Refused for what it is: the type information would take a script's third argument for a mismatch
+    // of its first.
+    if (arguments->cArgs != GetEntryArguments::kCount || !arguments->rgvarg) return DISP_E_BADPARAMCOUNT;
+    GetEntryArguments adapted;
+    UINT mismatched = 0;
+    const HRESULT made = adapted.Adapt(*arguments, mismatched);
+    if (made == DISP_E_TYPEMISMATCH && argument_error) *argument_error = mismatched;
+    if (FAILED(made)) return made;
+    const HRESULT invoked = info->Invoke(self, member, flags, adapted.get(), result, exception, argument_error);
+    if (SUCCEEDED(invoked)) adapted.HandBack();
     return invoked;
   }
 
@@ -209,7 +284,7 @@ class Roster final : public _Roster, public ISupportErrorInfo {
     try {
       return ShowAndHandBack(nam, num, result);
     } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
+      return Fail(E_OUTOFMEMORY, kNoMemoryToShow);
     }
   }
 
@@ -230,11 +305,11 @@ HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
   LibraryDialog* dialog = nullptr;
   const HRESULT found = UseDialog(dialog);
   if (found == RPC_E_WRONG_THREAD) return Fail(found, kWrongThread);
-  if (FAILED(found)) return Fail(found, kNoMemory);
+  if (FAILED(found)) return Fail(found, WithReason(kNoDialog, found, kNoMemoryToShow));
   if (dialog->form.Visible()) return Fail(kDialogAlreadyOpen, kAlreadyOpen);
 
   const HRESULT shown = dialog->form.ShowModal();
-  if (FAILED(shown)) return Fail(shown, Describe_Directory_Failure(shown, dialog->form.DirectoryPath()));
+  if (FAILED(shown)) return Fail(shown, dialog->form.DescribeFailedShowing(shown));
 
   VARIANT_BOOL accepted = VARIANT_FALSE;
   HRESULT read = ReadAccepted(dialog->face, accepted);
@@ -249,7 +324,7 @@ HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
     }
   }
   if (SUCCEEDED(read)) read = ReadAccepted(dialog->face, accepted);
-  if (FAILED(read)) return Fail(read, kNoOutcome);
+  if (FAILED(read)) return Fail(read, WithReason(kNoOutcome, read, kNoMemoryToHandBack));
   *result = accepted;
   return S_OK;
 }

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include <array>
 #include <new>
+#include <utility>
 
 #include "com_ptr.h"
 #include "library_dialog.h"
@@ -30,19 +30,20 @@ LONG g_factory_references = 0;
 // --- Type information ---
 
 constexpr size_t kViews = 4;
-// Indexed by TypeInfoOf. Loaded once and kept until the library may unload.
-std::array<ComPtr<ITypeInfo>, kViews> g_type_infos;
+// Indexed by TypeInfoOf. Loaded once and kept until the library may unload. Plain pointers on purpose,
+// so that no destructor releases them when the library is detached (at process exit, say): Release would
+// run inside the loader. DllCanUnloadNow lets them go.
+ITypeInfo* g_type_infos[kViews] = {};
 
 HRESULT LoadTypeLibrary(int resource, ComPtr<ITypeLib>& library) {
   const std::wstring path = ModulePath() + L"\\" + std::to_wstring(resource);
   return LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive());
 }
 
-ComPtr<ITypeInfo>& Cached(TypeInfoOf which) { return g_type_infos[static_cast<size_t>(which)]; }
+ITypeInfo*& Cached(TypeInfoOf which) { return g_type_infos[static_cast<size_t>(which)]; }
 
 // The dispatch view of a dual interface, and through it the interface view.
-HRESULT LoadBothViews(int resource, const IID& interface_id, ComPtr<ITypeInfo>& dispatch_place,
-                      ComPtr<ITypeInfo>& interface_place) {
+HRESULT LoadBothViews(int resource, const IID& interface_id, ITypeInfo*& dispatch_place, ITypeInfo*& interface_place) {
   ComPtr<ITypeLib> library;
   HRESULT result = LoadTypeLibrary(resource, library);
   if (FAILED(result)) return result;
@@ -55,8 +56,8 @@ HRESULT LoadBothViews(int resource, const IID& interface_id, ComPtr<ITypeInfo>& 
   ComPtr<ITypeInfo> interface_view;
   result = dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
   if (FAILED(result)) return result;
-  dispatch_place = std::move(dispatch_view);
-  interface_place = std::move(interface_view);
+  dispatch_place = dispatch_view.Detach();
+  interface_place = interface_view.Detach();
   return S_OK;
 }
 
@@ -70,7 +71,9 @@ HRESULT LoadTypeInfo(TypeInfoOf which) {
 }
 
 void ReleaseTypeInfos() {
-  for (ComPtr<ITypeInfo>& info : g_type_infos) info.Reset();
+  for (ITypeInfo*& info : g_type_infos) {
+    if (info) std::exchange(info, nullptr)->Release();
+  }
 }
 
 // --- The class factory ---
@@ -136,7 +139,7 @@ HRESULT GetTypeInfo(TypeInfoOf which, ITypeInfo** info) {
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  *info = Cached(which).get();
+  *info = Cached(which);
   (*info)->AddRef();
   return S_OK;
 }
@@ -150,12 +153,22 @@ void UnlockLibrary() { InterlockedDecrement(&g_locks); }
 
 using namespace roster;
 
-// Nothing but the module's own handle is needed at attach, and nothing is undone at detach: the dialog
-// and the type information are let go in DllCanUnloadNow, never inside the loader.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* /*reserved*/) {
+// The static C++ runtime's: gives back the emergency pool for exceptions that its start-up took from the
+// heap. Declared by no header.
+namespace __gnu_cxx {
+void __freeres();
+}
+
+// Nothing but the module's own handle is needed at attach. The dialog and the type information are let
+// go in DllCanUnloadNow, never inside the loader; at an unload (FreeLibrary, no reserved pointer) only
+// the runtime's pool goes back, a plain free, or every load would keep one more. At process exit the
+// heap goes with the process.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     g_module = instance;
     DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+    __gnu_cxx::__freeres();
   }
   return TRUE;
 }

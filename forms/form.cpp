@@ -19,6 +19,17 @@ HINSTANCE ThisModule() {
 // loaded again without leaving a class behind that points into unmapped code.
 int g_form_windows = 0;
 
+// A class of this name that this module holds already serves the forms only if its procedure is theirs:
+// one left registered by an earlier load whose windows on another thread kept it. One registered by
+// another hand would serve the form's windows with a procedure of its own.
+bool HoldsFormClass(WNDPROC procedure) {
+  WNDCLASSEXW found{};
+  found.cbSize = sizeof found;
+  const bool ours = GetClassInfoExW(ThisModule(), kWindowClass, &found) && found.lpfnWndProc == procedure;
+  SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+  return ours;
+}
+
 bool RegisterFormClass(WNDPROC procedure) {
   if (g_form_windows++ > 0) return true;
   WNDCLASSEXW window_class{};
@@ -28,7 +39,8 @@ bool RegisterFormClass(WNDPROC procedure) {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&window_class) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return true;
+  if (RegisterClassExW(&window_class)) return true;
+  if (GetLastError() == ERROR_CLASS_ALREADY_EXISTS && HoldsFormClass(procedure)) return true;
   --g_form_windows;
   return false;
 }
@@ -91,9 +103,7 @@ Form::~Form() {
 
 HRESULT Form::Load() {
   if (window_) return S_OK;
-  HRESULT result = CreateWindowAndControls();
-  if (SUCCEEDED(result)) result = OnLoad();
-  if (FAILED(result)) {
+  if (const HRESULT result = LoadSteps(); FAILED(result)) {
     Unload();
     return result;
   }
@@ -101,9 +111,20 @@ HRESULT Form::Load() {
   return S_OK;
 }
 
-HRESULT Form::CreateWindowAndControls() {
+// The step under way is the one that failed, should it fail.
+HRESULT Form::LoadSteps() {
+  load_failure_ = LoadFailure::kWindowClass;
   if (!RegisterFormClass(&Form::Procedure)) return LastErrorOr(E_FAIL);
   holds_class_ = true;
+  load_failure_ = LoadFailure::kWindow;
+  if (const HRESULT made = CreateWindowAndControls(); FAILED(made)) return made;
+  load_failure_ = LoadFailure::kLoadEvent;
+  if (const HRESULT loaded = OnLoad(); FAILED(loaded)) return loaded;
+  load_failure_ = LoadFailure::kNone;
+  return S_OK;
+}
+
+HRESULT Form::CreateWindowAndControls() {
   const FrameStyle frame = StyleOf(settings_);
   const ScreenResolution resolution = ScreenResolution::Current();
   RECT outer = TwipsToPixels(settings_.client, resolution);

@@ -15,6 +15,14 @@
 
 namespace forms {
 
+// The step at which a form's load failed.
+enum class LoadFailure {
+  kNone,
+  kWindowClass,  // the form's window class could not be registered
+  kWindow,       // the window, its hidden owner or one of its controls could not be made
+  kLoadEvent,    // the load event failed
+};
+
 enum class BorderStyle {
   kSizable,      // the usual resizable frame with minimise and maximise buttons
   kFixedDialog,  // fixed size, close button only
@@ -43,6 +51,8 @@ class Form {
   // made and returns the failure; the next call loads afresh.
   HRESULT Load();
   bool Loaded() const { return static_cast<bool>(window_); }
+  // Where the last load failed; kNone after a load that succeeded.
+  LoadFailure LastLoadFailure() const { return load_failure_; }
 
   HRESULT Show();
   // Loads if needed, then shows the form on the calling thread with every other enabled top-level
@@ -74,6 +84,7 @@ class Form {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   Control* ControlOf(HWND child) const;
+  HRESULT LoadSteps();
   HRESULT CreateWindowAndControls();
   void Unload();
   void Activated(bool active);
@@ -91,6 +102,7 @@ class Form {
   GdiObject<HFONT> font_;
   HWND focus_ = nullptr;
   bool holds_class_ = false;
+  LoadFailure load_failure_ = LoadFailure::kNone;
   bool modal_ = false;
   std::vector<HWND> disabled_for_modal_;
 };

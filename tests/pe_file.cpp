@@ -20,9 +20,13 @@ PeFile::PeFile(const std::wstring& path) {
   // The two optional headers differ in the size of their address fields, and so in where the data
   // directories begin.
   if (magic_ == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
-    export_directory_ = At<IMAGE_OPTIONAL_HEADER32>(optional_header).DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const auto header = At<IMAGE_OPTIONAL_HEADER32>(optional_header);
+    export_directory_ = header.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    import_directory_ = header.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   } else if (magic_ == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
-    export_directory_ = At<IMAGE_OPTIONAL_HEADER64>(optional_header).DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const auto header = At<IMAGE_OPTIONAL_HEADER64>(optional_header);
+    export_directory_ = header.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    import_directory_ = header.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   } else {
     return;
   }
@@ -60,6 +64,32 @@ std::optional<PeExports> PeFile::Exports() const {
     exports.named.push_back({TextAt(FileOffset(name)), directory.Base + place});
   }
   return exports;
+}
+
+std::vector<PeImport> PeFile::Imports() const {
+  std::vector<PeImport> imports;
+  if (!valid_ || import_directory_.VirtualAddress == 0) return imports;
+  // Each entry of a lookup table is pointer-sized; its top bit marks an import by number.
+  const ULONGLONG by_number = pe32_plus() ? IMAGE_ORDINAL_FLAG64 : IMAGE_ORDINAL_FLAG32;
+  const auto entry_at = [&](size_t offset) -> ULONGLONG {
+    return pe32_plus() ? At<ULONGLONG>(offset) : At<DWORD>(offset);
+  };
+  for (size_t place = FileOffset(import_directory_.VirtualAddress);; place += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    const auto library = At<IMAGE_IMPORT_DESCRIPTOR>(place);
+    if (library.Name == 0) break;
+    const std::string name = TextAt(FileOffset(library.Name));
+    // The lookup table keeps the names; the address table, which the loader overwrites, has them too in
+    // the file when there is no lookup table.
+    const DWORD lookup = library.OriginalFirstThunk ? library.OriginalFirstThunk : library.FirstThunk;
+    for (DWORD index = 0;; ++index) {
+      const ULONGLONG entry = entry_at(FileOffset(lookup + index * static_cast<DWORD>(pointer_size())));
+      if (entry == 0) break;
+      const std::string function =
+          entry & by_number ? std::string() : TextAt(FileOffset(static_cast<DWORD>(entry)) + sizeof(WORD));
+      imports.push_back({name, function, library.FirstThunk + index * static_cast<DWORD>(pointer_size())});
+    }
+  }
+  return imports;
 }
 
 SYSKIND SystemKindOf(WORD machine) {

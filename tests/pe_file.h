@@ -1,5 +1,5 @@
 // PeFile: a built program or library read from its file as bytes, PE32 or PE32+ alike: its machine, its
-// kind, its sections and its export directory, for the tests that check what a build wrote.
+// kind, its sections and its export and import directories, for the tests that check what a build wrote.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,12 @@ struct PeExport {
   bool operator==(const PeExport&) const = default;
 };
 void PrintTo(const PeExport& entry, std::ostream* out);
+
+struct PeImport {
+  std::string library;
+  std::string function;  // empty for a routine imported by its number
+  DWORD slot;            // the relative address of its slot in the import address table
+};
 
 struct PeExports {
   std::string module_name;
@@ -46,6 +52,8 @@ class PeFile {
   size_t FileOffset(DWORD address) const;
   // The export directory; none when the image has no export directory.
   std::optional<PeExports> Exports() const;
+  // Every imported routine, library by library in the order of the import directory.
+  std::vector<PeImport> Imports() const;
 
   template <typename Value>
   Value At(size_t offset) const {
@@ -63,6 +71,7 @@ class PeFile {
   IMAGE_FILE_HEADER file_header_{};
   WORD magic_ = 0;
   IMAGE_DATA_DIRECTORY export_directory_{};
+  IMAGE_DATA_DIRECTORY import_directory_{};
   size_t sections_ = 0;  // file offset of the section table
 };
 

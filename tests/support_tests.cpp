@@ -1,6 +1,7 @@
 // The harness itself: waits are bounded, child processes never outlive their owner, checkpoints keep order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -99,6 +100,20 @@ TEST(PeFile, ReadsTheMachineAndFormatOfTheRunningProgram) {
   EXPECT_EQ(program.pe32_plus(), sizeof(void*) == 8);
   EXPECT_EQ(program.pointer_size(), sizeof(void*));
   EXPECT_FALSE(program.library());
+}
+
+// The loader fills each import's slot with the routine's address, found where the import table says.
+TEST(PeFile, ReadsTheImportsAndTheirSlotsOfTheRunningProgram) {
+  wchar_t path[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  const std::vector<test_support::PeImport> imports = PeFile(path).Imports();
+  const auto found = std::find_if(imports.begin(), imports.end(), [](const test_support::PeImport& entry) {
+    return _stricmp(entry.library.c_str(), "kernel32.dll") == 0 && entry.function == "GetModuleFileNameW";
+  });
+  ASSERT_NE(found, imports.end());
+  const auto* image = reinterpret_cast<const BYTE*>(GetModuleHandleW(nullptr));
+  void* const* slot = reinterpret_cast<void* const*>(image + found->slot);
+  EXPECT_EQ(*slot, reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetModuleFileNameW")));
 }
 
 TEST(PeFile, FindsNoHeadersInAFileThatIsNoImage) {

@@ -4,18 +4,20 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <new>
 #include <string_view>
 #include <utility>
 
 class Bstr {
  public:
   Bstr() = default;
-  explicit Bstr(std::wstring_view text)
-      : value_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+  // A copy of `text`. Throws std::bad_alloc when the allocator has no room, as the standard strings do:
+  // an empty string in its place would read as a text that was never there.
+  explicit Bstr(std::wstring_view text) : value_(Allocate(text)) {}
   ~Bstr() { SysFreeString(value_); }
   Bstr(const Bstr& other) : Bstr(other.view()) {}
   Bstr& operator=(const Bstr& other) {
-    if (this != &other) Reset(SysAllocStringLen(other.value_, other.length()));
+    if (this != &other) Reset(Allocate(other.view()));
     return *this;
   }
   Bstr(Bstr&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
@@ -44,5 +46,12 @@ class Bstr {
   BSTR Release() { return std::exchange(value_, nullptr); }
 
  private:
+  // Even an empty text has a string of its own: null only when the allocator fails.
+  static BSTR Allocate(std::wstring_view text) {
+    BSTR copy = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    if (!copy) throw std::bad_alloc();
+    return copy;
+  }
+
   BSTR value_ = nullptr;
 };

@@ -5,13 +5,16 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "com_apartment.h"
 #include "demo_form.h"
 #include "gui_driver.h"
+#include "import_hook.h"
 #include "ringer_record.h"
 #include "roster_interface.h"
 #include "utf8.h"
@@ -22,6 +25,19 @@ namespace {
 
 using test_support::Utf8;
 
+// Sets the calling thread's error object, as a failing COM call does.
+void SetThreadErrorObject(const std::wstring& description) {
+  ICreateErrorInfo* creator = nullptr;
+  if (FAILED(CreateErrorInfo(&creator))) return;
+  creator->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+  IErrorInfo* info = nullptr;
+  if (SUCCEEDED(creator->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+    SetErrorInfo(0, info);
+    info->Release();
+  }
+  creator->Release();
+}
+
 // What the next GetEntry does.
 struct Answer {
   enum Kind { kAccept, kCancel, kFail } kind = kCancel;
@@ -31,6 +47,8 @@ struct Answer {
   std::wstring description;
   // Runs while the "dialog" is up, before the answer.
   std::function<void()> while_shown = nullptr;
+  // Whether a failure sets an error object of its own.
+  bool sets_error_object = true;
 
   static Answer Accept(std::wstring name, std::wstring number) {
     return {kAccept, std::move(name), std::move(number), S_OK, L""};
@@ -39,6 +57,7 @@ struct Answer {
   static Answer Fail(HRESULT failure, std::wstring description) {
     return {kFail, L"", L"", failure, std::move(description)};
   }
+  static Answer FailWithoutErrorObject(HRESULT failure) { return {kFail, L"", L"", failure, L"", nullptr, false}; }
 };
 
 // What the test's Roster objects saw.
@@ -93,7 +112,7 @@ class TestRoster final : public _Roster {
     log_.answers.erase(log_.answers.begin());
     if (answer.while_shown) answer.while_shown();
     if (answer.kind == Answer::kFail) {
-      ReportError(answer.description);
+      if (answer.sets_error_object) SetThreadErrorObject(answer.description);
       return answer.failure;
     }
     if (answer.kind == Answer::kAccept) {
@@ -107,18 +126,6 @@ class TestRoster final : public _Roster {
   }
 
  private:
-  static void ReportError(const std::wstring& description) {
-    ICreateErrorInfo* creator = nullptr;
-    if (FAILED(CreateErrorInfo(&creator))) return;
-    creator->SetDescription(const_cast<LPOLESTR>(description.c_str()));
-    IErrorInfo* info = nullptr;
-    if (SUCCEEDED(creator->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
-      SetErrorInfo(0, info);
-      info->Release();
-    }
-    creator->Release();
-  }
-
   RosterLog& log_;
   ULONG references_ = 1;
 };
@@ -149,6 +156,19 @@ class TestRosterFactory : public IClassFactory {
  private:
   RosterLog& log_;
 };
+
+// The calls of this program's code that asked the loader for ringer.dll, through the stand-in that
+// TheDialerIsLoadedOnce... puts in the program's import of LoadLibraryExW.
+std::atomic<int> g_ringer_loads = 0;
+void* g_load_library = nullptr;
+
+HMODULE WINAPI CountingLoadLibraryExW(LPCWSTR name, HANDLE file, DWORD flags) {
+  if (name) {
+    const std::wstring_view path(name);
+    if (_wcsicmp(path.substr(path.find_last_of(L"\\/") + 1).data(), L"ringer.dll") == 0) ++g_ringer_loads;
+  }
+  return reinterpret_cast<decltype(&LoadLibraryExW)>(g_load_library)(name, file, flags);
+}
 
 std::wstring RecordPath() {
   wchar_t folder[MAX_PATH];
@@ -230,6 +250,30 @@ TEST_F(DemoWindow, AcceptHandsTheNameAndThenTheNumberToDialPhoneOnceAsAnsiBytes)
   EXPECT_TRUE(RingerLoaded()) << "ringer.dll stays loaded for the rest of the run";
 }
 
+// A number that the code page cannot hold would reach DialPhone with question marks in it, and ring
+// someone else or no one: the click says so, naming the entry, and dials nothing.
+TEST_F(DemoWindow, ANumberTheCodePageCannotHoldIsToldAndNotDialled) {
+  ASSERT_EQ(GetACP(), 1252u) << "Cyrillic is outside code page 1252";
+  const std::wstring name = L"Ivan Petrov";
+  const std::wstring number = L"+7 495 123-45-67 \u0434\u043E\u0431. 89";
+  log_.answers = {Answer::Accept(name, number)};
+  const std::wstring text = ClickToFailure();
+  EXPECT_NE(text.find(L"\"" + name + L"\""), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"\"" + number + L"\""), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"cannot be dialled"), std::wstring::npos) << Utf8(text);
+  EXPECT_TRUE(Record().calls.empty());
+  EXPECT_FALSE(RingerLoaded()) << "nothing was bound to dial";
+  EXPECT_EQ(log_.released, 1);
+}
+
+// Only the number must be exact: a name the code page cannot hold goes through as the code page turns it.
+TEST_F(DemoWindow, ANameTheCodePageCannotHoldIsDialledAsTheCodePageConvertsIt) {
+  ASSERT_EQ(GetACP(), 1252u) << "Cyrillic is outside code page 1252";
+  log_.answers = {Answer::Accept(L"\u0418\u0432\u0430\u043D", L"555-0100")};
+  Click();
+  EXPECT_EQ(Record().calls, (std::vector<DialPhoneCall>{{1, "????", "555-0100"}}));
+}
+
 TEST_F(DemoWindow, CancelCallsNothingAndLeavesRingerUnloaded) {
   log_.answers = {Answer::Cancel(), Answer::Cancel()};
   Click();
@@ -253,6 +297,20 @@ TEST_F(DemoWindow, EveryClickHasItsOwnRosterAndRingerIsBoundOnceOnTheFirstAccept
   const RingerRecord record = Record();
   EXPECT_EQ(record.loads, 1);
   EXPECT_EQ(record.calls, (std::vector<DialPhoneCall>{{1, "Ann", "1"}, {2, "Bo", "2"}}));
+}
+
+// The dialer's record of its loads cannot tell a second load of a library already loaded: the loads
+// that the program's code asks of the loader are counted instead.
+TEST_F(DemoWindow, TheDialerIsLoadedOnceHoweverManyCallsFollow) {
+  const test_support::ImportHook hook("kernel32.dll", "LoadLibraryExW",
+                                      reinterpret_cast<void*>(&CountingLoadLibraryExW));
+  ASSERT_TRUE(hook.hooked());
+  g_load_library = hook.original();
+  g_ringer_loads = 0;
+  log_.answers = {Answer::Accept(L"Ann", L"1"), Answer::Accept(L"Bo", L"2"), Answer::Accept(L"Cy", L"3")};
+  for (int click = 0; click < 3; ++click) Click();
+  EXPECT_EQ(Record().calls.size(), 3u);
+  EXPECT_EQ(g_ringer_loads, 1);
 }
 
 TEST_F(DemoWindow, EmptyNamesAndNumbersReachDialPhoneAsEmptyTexts) {
@@ -315,6 +373,16 @@ TEST_F(DemoWindow, AFailedClickIsToldInTheWindowsMessageBoxAndTheNextClickWorks)
     ASSERT_EQ(Record().calls.size(), static_cast<size_t>(calls));
     EXPECT_EQ(Record().calls.back().name, "Ed");
   }
+}
+
+// An error object that an earlier call left on the thread is not this lookup's: a lookup that fails
+// without one of its own shows no other call's text.
+TEST_F(DemoWindow, AStaleErrorObjectOfTheThreadIsNotTakenForTheLookupsFailure) {
+  SetThreadErrorObject(L"A stale description left by another call");
+  log_.answers = {Answer::FailWithoutErrorObject(E_ACCESSDENIED)};
+  const std::wstring text = ClickToFailure();
+  EXPECT_EQ(text.find(L"stale"), std::wstring::npos) << Utf8(text);
+  EXPECT_NE(text.find(L"(0x80070005)"), std::wstring::npos) << Utf8(text);
 }
 
 TEST_F(DemoWindow, ClosingTheWindowEndsTheProgramsLoop) {

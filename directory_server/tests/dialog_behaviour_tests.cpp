@@ -2,6 +2,7 @@
 // deals with a full directory, text the file cannot hold, a failed save and a failed load.
 #include <string>
 
+#include "allocator_spy.h"
 #include "dialog_fixture.h"
 #include "directory_messages.h"
 #include "directory_setting_owner.h"
@@ -338,7 +339,12 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
     std::string file;
     const wchar_t* name;
     std::wstring message_part;
+    // The allocator refuses the typed name's copy.
+    bool short_of_memory = false;
   };
+  const std::wstring long_name(3000, L'n');
+  test_support::AllocatorSpy allocator;
+  ASSERT_TRUE(allocator.registered());
   const Row rows[] = {
       {"257 entries held", NumberedEntries(257), L"more", L"full"},
       {"file holds more than 257", NumberedEntries(260), L"more", L"more than 257"},
@@ -347,6 +353,7 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
       // Read from a hand-edited file, it cannot be written back: the message names it, not the typed one.
       {"a stored entry with a quote", NumberedEntries(2) + "Ann \"Nan\" Lee,555\r\n" + NumberedEntries(1), L"fine",
        Describe_Unstorable_Entry(2, L"Ann \"Nan\" Lee", path_)},
+      {"no memory for the typed name", NumberedEntries(5), long_name.c_str(), L"not enough memory", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -357,9 +364,11 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
       OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.name)); });
       const State before = Now();
       ASSERT_TRUE(before.add_enabled);
+      if (row.short_of_memory) allocator.Refuse(long_name.size() * sizeof(wchar_t));
       Press(dialog_->Add.hwnd());
       HWND box = AwaitMessageBox();
       ASSERT_NE(box, nullptr);
+      EXPECT_EQ(allocator.refused(), row.short_of_memory ? 1 : 0);
       EXPECT_NE(test_support::MessageBoxText(box).find(row.message_part), std::wstring::npos)
           << std::string(row.message_part.begin(), row.message_part.end());
       EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
@@ -390,6 +399,14 @@ TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilA
     // Still entry mode: a scroll asks first.
     UserScroll(SB_LINEUP);
     AnswerDiscard(IDCANCEL);
+    EXPECT_EQ(Now(), before);
+    // A setting that names no file is a reason of its own.
+    directory_test::SetSettingToNumber(7);
+    Press(dialog_->Add.hwnd());
+    box = AwaitMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(test_support::MessageBoxText(box), Describe_Setting_Failure(E_DIRECTORY_SETTING_NOT_TEXT));
+    Answer(box, IDOK);
     EXPECT_EQ(Now(), before);
     directory_test::SetSetting(path_);
     Press(dialog_->Add.hwnd());

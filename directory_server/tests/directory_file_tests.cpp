@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -348,9 +349,9 @@ class FileSystemFailureTest : public DirectoryFileTest, public testing::WithPara
     }
   }
 
-  // What the save would leave beside the file carries the file's name in front. (Wine's ReplaceFileW
-  // leaves files of its own, rf*.tmp, after a sharing violation.)
-  std::vector<std::wstring> OwnFiles() const { return FolderContents(folder_, L"phone*"); }
+  // Everything in the test's own folder: what the save makes beside the file, and what the platform's
+  // replacement of a file makes there.
+  std::vector<std::wstring> OwnFiles() const { return FolderContents(folder_); }
 
   // Nothing new beside the file, and the old file, if any, byte for byte as it was.
   void ExpectFileSystemUnchanged() {
@@ -532,7 +533,9 @@ class SettingTest : public testing::TestWithParam<SettingCase> {
 TEST_P(SettingTest, GivesTheStoredPathUnchangedOrTheDefault) {
   ClearSetting();
   if (GetParam().stored) SetSetting(*GetParam().stored);
-  EXPECT_EQ(Directory_Path(), GetParam().path);
+  std::wstring path;
+  EXPECT_EQ(Directory_Path(path), S_OK);
+  EXPECT_EQ(path, GetParam().path);
 }
 
 const std::wstring kLongPath = L"C:\\" + std::wstring(400, L'x') + L"\\phone.dat";
@@ -544,6 +547,34 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingCase{"NotExpanded", L"%TEMP%\\phone.dat", L"%TEMP%\\phone.dat"},
                     SettingCase{"LongerThanMaxPath", kLongPath, kLongPath}),
     CaseName<SettingCase>);
+
+// Only a setting that is not there means the default: one that is there but names no file fails the
+// load and the save with its reason, and neither touches a file.
+TEST_F(DirectoryFileTest, ASettingThatIsThereButGivesNoPathFailsTheLoadAndTheSave) {
+  struct Case {
+    const char* label;
+    std::function<void()> store;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"empty", [] { SetSetting(L""); }, E_DIRECTORY_SETTING_EMPTY},
+      {"empty up to its first NUL", [] { SetSetting(std::wstring(L"\0C:\\phone.dat", 13)); },
+       E_DIRECTORY_SETTING_EMPTY},
+      {"a number", [] { SetSettingToNumber(7); }, E_DIRECTORY_SETTING_NOT_TEXT},
+  };
+  for (const Case& setting : cases) {
+    SCOPED_TRACE(setting.label);
+    setting.store();
+    std::wstring path = L"untouched";
+    EXPECT_EQ(Directory_Path(path), setting.expected);
+    EXPECT_EQ(path, L"untouched");
+    Fill(lists_, kEarlierEntries);
+    EXPECT_EQ(Load(), setting.expected);
+    EXPECT_EQ(lists_.Entry_Count, 0);
+    EXPECT_EQ(SaveAll({{L"New", L"9"}}), setting.expected);
+    EXPECT_TRUE(FolderContents(folder_).empty());
+  }
+}
 
 // With no setting the file is phone.dat in the root of the current drive: R:, mapped to a folder of the
 // build tree by tools/wine_session.sh, stands in for a user's drive.

@@ -15,6 +15,10 @@ void SetSetting(const std::wstring& path) {
                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
+void SetSettingToNumber(DWORD number) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, REG_DWORD, &number, sizeof number);
+}
+
 void ClearSetting() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue); }
 
 std::optional<std::wstring> ReadSetting() {

@@ -2,6 +2,8 @@
 // their own. The place is written out here as published, so that a library reading another one shows.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -10,6 +12,8 @@ namespace directory_test {
 // Sets or removes the setting.
 void SetSetting(const std::wstring& path);
 void ClearSetting();
+// Puts a number (REG_DWORD) where the path's text belongs.
+void SetSettingToNumber(DWORD number);
 // The setting's value, or none when it is not set.
 std::optional<std::wstring> ReadSetting();
 

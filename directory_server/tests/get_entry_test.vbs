@@ -2,14 +2,65 @@
 '   get_entry_test.vbs accept NAME NUMBER   the user accepts NAME and NUMBER twice, then cancels
 '   get_entry_test.vbs once NAME NUMBER     the user accepts NAME and NUMBER once
 '   get_entry_test.vbs missing PATH         the directory file PATH does not exist
+'   get_entry_test.vbs call FORM FILE       calls GetEntry in one of the forms below and writes what came
+'                                           back to FILE: Err.Number|the result|name|number
 ' Ends with 0 when every check held, otherwise with the number of the first that did not: the script
 ' host reports no error of its own.
 Option Explicit
 On Error Resume Next
 
-Dim roster, name, number, accepted
+Dim roster, name, number, accepted, extra
 Set roster = CreateObject("RosterLib.Roster")
 If Err.Number <> 0 Then WScript.Quit 10
+
+' What a variable holds, as the test reads it: its kind and, for a plain value, the value.
+Function Described(value)
+  If IsArray(value) Then
+    Described = "Array"
+  ElseIf IsObject(value) Then
+    Described = "Object"
+  ElseIf IsNull(value) Or IsEmpty(value) Then
+    Described = TypeName(value)
+  Else
+    Described = TypeName(value) & ":" & CStr(value)
+  End If
+End Function
+
+' Each form as a script's author writes it; the variables start as the form says.
+Sub CallInForm(form)
+  Select Case form
+  Case "numbers by value"
+    name = 1 : number = 2
+    accepted = roster.GetEntry((name), (number))
+  Case "Booleans by value"
+    name = True : number = False
+    accepted = roster.GetEntry((name), (number))
+  Case "a string and a number by value"
+    name = "given" : number = 5
+    accepted = roster.GetEntry(name, (number))
+  Case "variables never assigned"
+    accepted = roster.GetEntry(name, number)
+  Case "numbers by reference"
+    name = 1 : number = 2
+    accepted = roster.GetEntry(name, number)
+  Case "Null"
+    name = Null : number = Null
+    accepted = roster.GetEntry(name, number)
+  Case "an array"
+    name = Array("a") : number = ""
+    accepted = roster.GetEntry(name, number)
+  Case "an object"
+    Set name = roster : number = ""
+    accepted = roster.GetEntry(name, number)
+  Case "no argument"
+    accepted = roster.GetEntry()
+  Case "three arguments"
+    name = "" : number = "" : extra = ""
+    accepted = roster.GetEntry(name, number, extra)
+  Case Else
+    WScript.Quit 3
+  End Select
+End Sub
 
 Select Case WScript.Arguments(0)
 Case "accept"
@@ -51,6 +102,16 @@ Case "missing"
   If InStr(1, Err.Description, WScript.Arguments(1), vbTextCompare) = 0 Then WScript.Quit 51
   If Err.Source <> "RosterLib.Roster" Then WScript.Quit 52
   If name <> "untouched" Then WScript.Quit 53
+Case "call"
+  CallInForm WScript.Arguments(1)
+  Dim outcome, files, file
+  outcome = Err.Number & "|" & Described(accepted) & "|" & Described(name) & "|" & Described(number)
+  Err.Clear
+  Set files = CreateObject("Scripting.FileSystemObject")
+  Set file = files.CreateTextFile(WScript.Arguments(2), True)
+  file.Write outcome
+  file.Close
+  If Err.Number <> 0 Then WScript.Quit 70
 Case Else
   WScript.Quit 2
 End Select

@@ -10,20 +10,26 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "allocator_spy.h"
 #include "bstr.h"
 #include "case_name.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "directory_file.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "excep_info.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "loaded_library.h"
+#include "process_heap.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
+#include "scope_guard.h"
 #include "telephone_book_window.h"
 #include "variant.h"
 #include "wait.h"
@@ -424,6 +430,21 @@ TEST_F(RosterTest, ClassObjectOfAnyOtherClassIsRefusedWithANullObject) {
   EXPECT_FALSE(aggregated);
 }
 
+TEST_F(RosterTest, TheClassObjectAskedForAsIUnknownIsTheFactory) {
+  ComPtr<IUnknown> roster = NewRoster();
+  auto* get_class_object = RosterExport<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>("DllGetClassObject");
+  ASSERT_NE(get_class_object, nullptr);
+  ComPtr<IUnknown> unknown;
+  ASSERT_EQ(get_class_object(kClassId, IID_IUnknown, unknown.ReceiveVoid()), S_OK);
+  ASSERT_TRUE(unknown);
+  ComPtr<IClassFactory> factory = As<IClassFactory>(unknown.get(), IID_IClassFactory);
+  ASSERT_TRUE(factory);
+  EXPECT_EQ(As<IUnknown>(factory.get(), IID_IUnknown).get(), unknown.get()) << "one object, one identity";
+  ComPtr<IUnknown> made;
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.ReceiveVoid()), S_OK);
+  EXPECT_TRUE(made);
+}
+
 TEST_F(RosterTest, CanUnloadOnlyWithNoObjectNoFactoryReferenceAndNoLock) {
   ComPtr<IUnknown> roster = NewRoster();
   auto* can_unload = RosterExport<HRESULT STDAPICALLTYPE()>("DllCanUnloadNow");
@@ -475,6 +496,34 @@ TEST_F(RosterTest, AnUnloadQueryAfterACallLetsTheDialogGoAndTheNextCallReadsTheF
     EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
   });
   EXPECT_EQ(nam.view(), L"Fresh");
+}
+
+// The cached type information goes in DllCanUnloadNow only. A library freed without that question (by a
+// host that frees it itself, or at process exit) releases none of it, since that would run inside the
+// loader.
+TEST_F(RosterTest, AnUnloadWithoutTheUnloadQueryReleasesNoTypeInformationInsideTheLoader) {
+  ComPtr<ITypeInfo> info;
+  const auto references = [&] {
+    info->AddRef();
+    return info->Release();
+  };
+  ULONG before_unload = 0;
+  {
+    LoadedLibrary library(RosterPath().c_str());
+    ASSERT_TRUE(library);
+    auto* get_class_object = library.Export<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>("DllGetClassObject");
+    ASSERT_NE(get_class_object, nullptr);
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(get_class_object(kClassId, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+    ComPtr<IDispatch> roster;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, roster.ReceiveVoid()), S_OK);
+    ASSERT_EQ(roster->GetTypeInfo(0, 0x0409, info.Receive()), S_OK);
+    roster.Reset();
+    factory.Reset();
+    before_unload = references();
+  }
+  ASSERT_EQ(LoadedRoster(), nullptr) << "FreeLibrary did not unload the library";
+  EXPECT_EQ(references(), before_unload) << "type information was released inside the loader";
 }
 
 // --- IDispatch from the type library ---
@@ -530,6 +579,8 @@ struct Places {
   VARIANT_BOOL result = kNotWritten;
   LONG number = 7;
   VARIANT number_inside{};
+  VARIANT null_inside{};
+  Variant array;
   ComPtr<IDispatch> object;
   VARIANTARG String(Bstr& text) {
     VARIANTARG argument;
@@ -550,6 +601,26 @@ struct Places {
     V_VT(&argument) = VT_BYREF | VT_VARIANT;
     V_VARIANTREF(&argument) = &number_inside;
     return argument;
+  }
+  // No value at all, as such or in a variable.
+  VARIANTARG Null() {
+    VARIANTARG argument;
+    V_VT(&argument) = VT_NULL;
+    return argument;
+  }
+  VARIANTARG VariantHoldingNull() {
+    V_VT(&null_inside) = VT_NULL;
+    VARIANTARG argument;
+    V_VT(&argument) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&argument) = &null_inside;
+    return argument;
+  }
+  // An array of one string, owned by `array` and lent to the argument.
+  VARIANTARG Array() {
+    VARIANT* held = array.Receive();
+    V_VT(held) = VT_ARRAY | VT_BSTR;
+    V_ARRAY(held) = SafeArrayCreateVector(VT_BSTR, 0, 1);
+    return *held;
   }
   // An object with no value of its own to give as a string.
   VARIANTARG Object(IUnknown* roster) {
@@ -583,6 +654,13 @@ std::vector<BadCall> BadCalls(Places& p) {
        DISP_E_TYPEMISMATCH, 0},
       {"name as an object without a value",
        [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Object(r)}, e); }, DISP_E_TYPEMISMATCH, 1},
+      {"name as Null", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Null()}, e); },
+       DISP_E_TYPEMISMATCH, 1},
+      {"number as a VARIANT holding Null",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.VariantHoldingNull(), p.String(p.nam)}, e); },
+       DISP_E_TYPEMISMATCH, 0},
+      {"name as an array", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Array()}, e); },
+       DISP_E_TYPEMISMATCH, 1},
       {"both wrong, named number first: the name is the first argument",
        [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.Number(), p.VariantHoldingANumber()}, e, DISPATCH_METHOD, kGetEntryId, {1, 0}); },
        DISP_E_TYPEMISMATCH, 1},
@@ -765,5 +843,212 @@ TEST_F(RosterTest, ACallFromTheMultithreadedApartmentRunsTheDialogOnTheObjectsTh
   EXPECT_EQ(name, NameOf(1));
   EXPECT_EQ(number, NumberOf(1));
 }
+
+// --- Failures that say what failed ---
+
+// Refuses the Telephone Book's window when it is about to be made, as a system short of window resources
+// would.
+LRESULT CALLBACK RefuseTheTelephoneBook(int code, WPARAM window, LPARAM details) {
+  if (code == HCBT_CREATEWND) {
+    const CREATESTRUCTW* creation = reinterpret_cast<CBT_CREATEWNDW*>(details)->lpcs;
+    if (creation->lpszName && std::wstring_view(creation->lpszName) == L"Telephone Book") return 1;
+  }
+  return CallNextHookEx(nullptr, code, window, details);
+}
+
+constexpr wchar_t kFormsWindowClass[] = L"FormsToolkitForm";
+
+// Each failure before the dialog shows comes back with a description of its own cause, and leaves nothing
+// behind: the next call shows the dialog.
+TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<void()> undo;
+    std::optional<HRESULT> expected;  // none where the platform chooses the code
+    std::vector<std::wstring> said;
+  };
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  HHOOK hook = nullptr;
+  const auto register_class = [] {
+    WNDCLASSEXW taken{};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = DefWindowProcW;
+    taken.hInstance = LoadedRoster();
+    taken.lpszClassName = kFormsWindowClass;
+    ASSERT_NE(RegisterClassExW(&taken), 0);
+  };
+  const std::wstring setting = L"HKEY_CURRENT_USER\\Software\\RosterLib\\Database, value File";
+  const Case cases[] = {
+      {"the window class taken by another hand in the library's module", register_class,
+       [] { UnregisterClassW(kFormsWindowClass, LoadedRoster()); }, HRESULT_FROM_WIN32(ERROR_CLASS_ALREADY_EXISTS),
+       {L"window class could not be registered"}},
+      {"the window refused",
+       [&] { hook = SetWindowsHookExW(WH_CBT, RefuseTheTelephoneBook, nullptr, GetCurrentThreadId()); },
+       [&] { UnhookWindowsHookEx(hook); }, std::nullopt, {L"window could not be made"}},
+      {"a number in the setting", [] { directory_test::SetSettingToNumber(7); }, [&] { setting_->PointAt(path_); },
+       E_DIRECTORY_SETTING_NOT_TEXT, {setting, L"holds no text"}},
+      {"an empty setting", [] { directory_test::SetSetting(L""); }, [&] { setting_->PointAt(path_); },
+       E_DIRECTORY_SETTING_EMPTY, {setting, L"is empty"}},
+  };
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    failure.arrange();
+    const test_support::ScopeExit undo(failure.undo);
+    Bstr nam(L"untouched");
+    Bstr num;
+    Outcome outcome;
+    EXPECT_FALSE(CallWhile([&] { outcome = kThroughTable.call(roster.get(), nam, num); })) << "the dialog came up";
+    EXPECT_TRUE(FAILED(outcome.result));
+    if (failure.expected) {
+      EXPECT_EQ(outcome.result, *failure.expected);
+    }
+    for (const std::wstring& part : failure.said) {
+      EXPECT_NE(outcome.error_text.find(part), std::wstring::npos) << Narrow(outcome.error_text);
+    }
+    EXPECT_EQ(outcome.error_text.find(L"memory"), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_EQ(nam.view(), L"untouched");
+  }
+  Bstr nam;
+  Bstr num;
+  EXPECT_EQ(Call(kThroughTable, roster.get(), nam, num,
+                 [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
+                .flag,
+            -1);
+  EXPECT_EQ(nam.view(), NameOf(0));
+}
+
+// A string that cannot be made is a failure of memory, never an empty name handed back as if chosen.
+// The first showing loads the dialog; the allocator then refuses the long name's copies.
+TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
+  const std::wstring long_name(3000, L'n');
+  WriteDirectory("\"" + Narrow(long_name) + "\",\"555-0100\"\r\n");
+  ComPtr<IUnknown> roster = NewRoster();
+  const auto accept = [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); };
+  {
+    Bstr nam;
+    Bstr num;
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, accept).flag, -1);
+    ASSERT_EQ(nam.view(), long_name);
+  }
+  test_support::AllocatorSpy allocator;
+  ASSERT_TRUE(allocator.registered());
+  const size_t long_string = long_name.size() * sizeof(wchar_t);
+
+  SCOPED_TRACE("the dialog's own copy at Accept refused: it says so, and the showing goes on");
+  allocator.Refuse(long_string);
+  Bstr nam(L"untouched");
+  Bstr num;
+  std::wstring said;
+  Outcome outcome = Call(kThroughTable, roster.get(), nam, num, [&](const DialogWindow& dialog) {
+    // Posted: the click's message box holds its handler until it is answered.
+    PostMessageW(dialog.accept(), BM_CLICK, 0, 0);
+    const HWND box = test_support::WaitForMessageBox(gui_.thread_id(), dialog.hwnd());
+    ASSERT_NE(box, nullptr) << "no message box";
+    said = test_support::MessageBoxText(box);
+    test_support::AnswerMessageBox(box, IDOK);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
+  });
+  EXPECT_EQ(allocator.refused(), 1);
+  EXPECT_NE(said.find(L"not enough memory"), std::wstring::npos) << Narrow(said);
+  EXPECT_EQ(outcome.result, S_OK);
+  EXPECT_EQ(outcome.flag, 0) << "nothing was accepted";
+
+  SCOPED_TRACE("the copy handed to the caller refused: the call fails for want of memory");
+  allocator.Refuse(long_string, 1);
+  outcome = Call(kThroughTable, roster.get(), nam, num, accept);
+  EXPECT_EQ(allocator.refused(), 2);
+  EXPECT_EQ(outcome.result, E_OUTOFMEMORY);
+  EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Narrow(outcome.error_text);
+  EXPECT_EQ(nam.view(), L"untouched");
+  EXPECT_EQ(num.get(), nullptr);
+}
+
+// --- The caller's strings and thread ---
+
+TEST_F(RosterTest, AcceptFreesTheStringsTheCallerPassedIn) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  test_support::AllocatorSpy allocator;
+  ASSERT_TRUE(allocator.registered());
+  Bstr nam(L"passed name");
+  Bstr num(L"passed number");
+  const BSTR passed_name = nam.get();
+  const BSTR passed_number = num.get();
+  const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
+                               [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  ASSERT_EQ(outcome.flag, -1);
+  EXPECT_EQ(nam.view(), NameOf(0));
+  EXPECT_TRUE(allocator.FreedBlockHolding(passed_name));
+  EXPECT_TRUE(allocator.FreedBlockHolding(passed_number));
+}
+
+// The dialog's windows belong to the thread that made it: a call from another thread that does not go
+// through COM's marshaling is refused there, with its reason, and shows nothing.
+TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  {
+    Bstr nam;
+    Bstr num;
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num,
+                   [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
+                  .flag,
+              -1);
+  }
+  ComPtr<_Roster> table = As<_Roster>(roster.get(), kInterfaceId);
+  Bstr nam(L"untouched");
+  Bstr num;
+  HRESULT result = E_PENDING;
+  VARIANT_BOOL flag = kNotWritten;
+  std::wstring said;
+  bool shown = false;
+  std::thread other([&] {
+    const ComApartment apartment(COINIT_MULTITHREADED);
+    result = table->GetEntry(nam.InOut(), num.InOut(), &flag);
+    said = TakeErrorDescription();
+    shown = static_cast<bool>(DialogWindow::Find());
+  });
+  other.join();
+  EXPECT_EQ(result, RPC_E_WRONG_THREAD);
+  EXPECT_NE(said.find(L"belongs to the thread"), std::wstring::npos) << Narrow(said);
+  EXPECT_EQ(flag, 0);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(nam.view(), L"untouched");
+  EXPECT_EQ(num.get(), nullptr);
+}
+
+// --- Unloading and loading again ---
+
+// A host that frees unused libraries between uses loads the library afresh each time: what a load takes
+// from the heap its unload gives back.
+TEST_F(RosterTest, FiveHundredLoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
+  WriteDirectory(NumberedEntries(3));
+  const auto cycle = [&] {
+    {
+      ComPtr<IUnknown> roster = NewRoster();
+      Bstr nam;
+      Bstr num;
+      const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
+                                   [](const DialogWindow& dialog) { EXPECT_TRUE(dialog.AcceptAndWait()); });
+      EXPECT_EQ(outcome.flag, -1);
+    }
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(LoadedRoster(), nullptr);
+  };
+  // The first loads fill caches of the platform's that stay for the process.
+  for (int warm_up = 0; warm_up < 20; ++warm_up) cycle();
+  constexpr int kCycles = 500;
+  const size_t before = test_support::HeapBytesInUse();
+  for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
+  const size_t after = test_support::HeapBytesInUse();
+  const double per_cycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
+  test_support::Log("heap in use grew by " + std::to_string(per_cycle) + " bytes a cycle");
+  EXPECT_LT(per_cycle, 1024.0);
+}
+
 
 }  // namespace

@@ -344,11 +344,21 @@ TEST_F(RosterResources, HoldTheTwoInterfaceIdentitiesWithTheirLength) {
   EXPECT_EQ(Data(L"_IID_FORM1", MAKEINTRESOURCEW(1)), IdentityResource(roster_test::kDialogInterfaceId));
 }
 
+// Read through the platform's loader, which takes either layout of the file format: the public library
+// as number 1 and the private one, without an identity, as number 2.
 TEST_F(RosterResources, HoldBothTypeLibrariesAsTypelibOneAndTwo) {
+  const GUID identities[] = {roster_test::kLibraryId, kNoIdentity};
   for (int number : {1, 2}) {
-    const std::vector<BYTE> library = Data(L"TYPELIB", MAKEINTRESOURCEW(number));
-    ASSERT_GE(library.size(), 4u) << "TYPELIB " << number;
-    EXPECT_EQ(std::string(library.begin(), library.begin() + 4), "MSFT") << "TYPELIB " << number;
+    SCOPED_TRACE(testing::Message() << "TYPELIB " << number);
+    EXPECT_FALSE(Data(L"TYPELIB", MAKEINTRESOURCEW(number)).empty());
+    ComPtr<ITypeLib> library = LoadLibraryResource(number);
+    ASSERT_TRUE(library);
+    LibAttr attributes;
+    ASSERT_EQ(library->GetLibAttr(attributes.Receive(library.get())), S_OK);
+    EXPECT_EQ(attributes->guid, identities[number - 1]);
+    Bstr name;
+    ASSERT_EQ(library->GetDocumentation(-1, name.Receive(), nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(name.view(), L"RosterLib");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "roster_test_support.h"
+#include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "utf8.h"
 
 namespace {
 
@@ -118,6 +121,59 @@ TEST_F(Script, GetsTheAcceptedEntryBackByReferenceAndLeavesValuesAlone) {
     AnswerDialog(script, &DialogWindow::cancel);
   }
   ExpectEndsWith(script, 0);
+}
+
+// Every way a script may call GetEntry either works, handing back its result and what the call gives
+// into the script's variables, or is refused before the dialog shows: none lets the person answer and
+// then loses the answer. (Which argument a refusal names shows through IDispatch: see roster_com_tests.)
+TEST_F(Script, EveryFormOfTheCallWorksOrIsRefusedBeforeTheDialogShows) {
+  enum class Answer { kAccept, kCancel, kNone };
+  struct Form {
+    const char* form;
+    Answer answer;
+    std::wstring outcome;  // what the script writes: Err.Number|the result|name|number
+  };
+  const std::wstring chosen = L"String:" + NameOf(1) + L"|String:" + NumberOf(1);
+  // Wine's script engine reports a refused argument as Type mismatch and a wrong count as its error 450.
+  const std::wstring type_mismatch = L"13|Empty|";
+  const std::wstring wrong_count = L"450|Empty|";
+  const Form forms[] = {
+      {"numbers by value", Answer::kAccept, L"0|Boolean:True|Integer:1|Integer:2"},
+      {"Booleans by value", Answer::kAccept, L"0|Boolean:True|Boolean:True|Boolean:False"},
+      {"a string and a number by value", Answer::kAccept, L"0|Boolean:True|String:" + NameOf(1) + L"|Integer:5"},
+      {"variables never assigned", Answer::kAccept, L"0|Boolean:True|" + chosen},
+      {"variables never assigned", Answer::kCancel, L"0|Boolean:False|Empty|Empty"},
+      {"numbers by reference", Answer::kNone, type_mismatch + L"Integer:1|Integer:2"},
+      {"Null", Answer::kNone, type_mismatch + L"Null|Null"},
+      {"an array", Answer::kNone, type_mismatch + L"Array|String:"},
+      {"an object", Answer::kNone, type_mismatch + L"Object|String:"},
+      {"no argument", Answer::kNone, wrong_count + L"Empty|Empty"},
+      {"three arguments", Answer::kNone, wrong_count + L"String:|String:"},
+  };
+  const std::wstring written = directory_test::TemporaryFolder() + L"roster_script_call_" +
+                               std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const test_support::ScopeExit remove([&] { DeleteFileW(written.c_str()); });
+  for (const Form& call : forms) {
+    SCOPED_TRACE(testing::Message() << call.form << (call.answer == Answer::kCancel ? ", cancelled" : ""));
+    DeleteFileW(written.c_str());
+    const std::wstring form(call.form, call.form + std::strlen(call.form));
+    test_support::ChildProcess script = RunScript(L"call " + Quoted(form) + L" " + Quoted(written));
+    ASSERT_TRUE(script.started());
+    if (call.answer == Answer::kNone) {
+      test_support::WaitUntil([&] { return script.ExitCode() != STILL_ACTIVE || DialogWindow::Find(script.id()); },
+                              kExitLimit);
+      EXPECT_FALSE(DialogWindow::Find(script.id())) << "the dialog came up";
+    } else if (call.answer == Answer::kAccept) {
+      AnswerDialog(script, &DialogWindow::accept,
+                   [](const DialogWindow& dialog) { ASSERT_TRUE(dialog.ScrollDownTo(NameOf(1))); });
+    } else {
+      AnswerDialog(script, &DialogWindow::cancel);
+    }
+    ExpectEndsWith(script, 0);
+    const std::optional<std::string> outcome = directory_test::ReadBytes(written);
+    ASSERT_TRUE(outcome) << "the script wrote nothing";
+    EXPECT_EQ(test_support::Utf8(std::wstring(outcome->begin(), outcome->end())), test_support::Utf8(call.outcome));
+  }
 }
 
 TEST_F(Script, SeesTheFailuresNumberAndTextInItsErrorObject) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <oleauto.h>
+#include <sddl.h>
 
 #include <optional>
 #include <string>
@@ -12,8 +13,11 @@
 #include "child_process.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "local_memory.h"
+#include "registry_key.h"
 #include "roster_registry.h"
 #include "roster_test_support.h"
+#include "scope_guard.h"
 
 namespace {
 
@@ -39,6 +43,13 @@ void ExpectRegistered() {
 
   ComPtr<ITypeLib> library;
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x0409, library.Receive()), S_OK);
+
+  // The dialog's private type library is the library's own: nothing of it is registered.
+  EXPECT_FALSE(ClassesKeyExists(0, L"TypeLib\\" + roster_test::Text(GUID{})));
+  for (const roster_test::BuildRegistry& build : {kOwnBuild, kOtherBuild}) {
+    EXPECT_FALSE(ClassesKeyExists(build.view, L"Interface\\" + roster_test::Text(roster_test::kDialogInterfaceId)))
+        << build.name;
+  }
 }
 
 void ExpectUnregistered() {
@@ -51,6 +62,13 @@ void ExpectUnregistered() {
   EXPECT_TRUE(FAILED(CLSIDFromProgID(roster_test::kProgId, &found))) << "the programmatic identifier still resolves";
   ComPtr<ITypeLib> library;
   EXPECT_TRUE(FAILED(LoadRegTypeLib(kLibraryId, 1, 0, 0x0409, library.Receive())));
+}
+
+// Gives `key` the access that the security descriptor `text` (in the platform's text form) says.
+bool SetAccess(HKEY key, const wchar_t* text) {
+  LocalMemory descriptor;
+  return ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, descriptor.Receive(), nullptr) &&
+         RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor.get()) == ERROR_SUCCESS;
 }
 
 class Registration : public testing::Test {
@@ -99,6 +117,24 @@ TEST_F(Registration, MakesTheClassCreatableByIdentityAndByProgrammaticIdentifier
   EXPECT_EQ(found, kClassId);
   ComPtr<IDispatch> object;
   EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.ReceiveVoid()), S_OK);
+}
+
+// A step that cannot write its entry ends the registration with that step's own code, and what the steps
+// before it wrote stays. Here the class key takes no values and no subkeys from anyone.
+TEST_F(Registration, AStepThatCannotWriteEndsItWithItsOwnCodeAndKeepsTheEarlierEntries) {
+  RegistryKey class_key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, ClassKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            class_key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_TRUE(SetAccess(class_key.get(), L"D:(D;;0x6;;;WD)(A;;KA;;;WD)")) << "KEY_SET_VALUE and KEY_CREATE_SUB_KEY denied";
+  {
+    const test_support::ScopeExit open_again([&] { SetAccess(class_key.get(), L"D:(A;;KA;;;WD)"); });
+    EXPECT_EQ(roster_test::CallExport("DllRegisterServer"), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ClassesText(kOwnBuild.view, std::wstring(roster_test::kProgId) + L"\\CLSID"), roster_test::Text(kClassId))
+        << "the steps before stay";
+    EXPECT_FALSE(ClassesKeyExists(kOwnBuild.view, ClassKey() + L"\\InprocServer32"));
+    EXPECT_FALSE(ClassesKeyExists(0, LibraryKey())) << "no step after it ran";
+  }
 }
 
 // Registering twice changes nothing, and unregistering what is not registered is no failure.

@@ -68,4 +68,16 @@ TEST(FrameLifetime, ANewDocumentReusesTheFrameAndTheView) {
   EXPECT_EQ(program.m_pFrame->GetWindowText(), L"Untitled - probe");
 }
 
+// The frame must not keep a pointer to a view that is gone: commands and the document it names go
+// through its active view.
+TEST(FrameLifetime, AViewDestroyedWhileItsFrameLivesLeavesTheFrameWithNoActiveView) {
+  ProbeProgram program;
+  ASSERT_NE(program.m_pView, nullptr);
+  ASSERT_EQ(program.m_pFrame->GetActiveView(), program.m_pView);
+  ASSERT_TRUE(DestroyWindow(program.m_pView->m_hWnd));
+  EXPECT_TRUE(IsWindow(program.m_hFrame));
+  EXPECT_EQ(program.m_pFrame->GetActiveView(), nullptr);
+  EXPECT_TRUE(program.m_pDocument->GetViews().empty());
+}
+
 }  // namespace

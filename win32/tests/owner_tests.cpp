@@ -1,8 +1,10 @@
 // Each owner releases what it holds exactly once, hands it over on a move and takes nothing it was not given.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
+#include "allocator_spy.h"
 #include "bstr.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
@@ -10,6 +12,7 @@
 #include "gdi_object.h"
 #include "lent_description.h"
 #include "loaded_library.h"
+#include "local_memory.h"
 #include "memory_dc.h"
 #include "registry_key.h"
 #include "screen_dc.h"
@@ -85,6 +88,16 @@ TEST(UniqueFind, ClosesTheSearchOnceAndHandsItOverOnMove) {
   EXPECT_FALSE(FindNextFileW(search, &found));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_FALSE(UniqueFind(INVALID_HANDLE_VALUE));
+}
+
+TEST(LocalMemory, FreesItsBlockOnceWhenItGoes) {
+  void* block = LocalAlloc(LMEM_FIXED, 64);
+  ASSERT_NE(block, nullptr);
+  {
+    const LocalMemory owner(block);
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, block));
+  }
+  EXPECT_FALSE(HeapValidate(GetProcessHeap(), 0, block)) << "the block is still allocated";
 }
 
 TEST(RegistryKey, ClosesOnceAndReceiveClosesTheOldKey) {
@@ -179,6 +192,21 @@ TEST(Bstr, NullIsEmptyAndCopiesAreTheirOwn) {
   SysFreeString(*in_out);
   *in_out = SysAllocString(L"replaced");
   EXPECT_EQ(taken.view(), L"replaced");
+}
+
+// An empty string in the place of one that could not be made would read as a text that was never there.
+TEST(Bstr, ACopyTheAllocatorRefusesThrowsAndLeavesTheTargetAsItWas) {
+  const ComApartment apartment(COINIT_APARTMENTTHREADED);
+  const std::wstring long_text(4000, L'x');
+  Bstr source(long_text);
+  Bstr target(L"kept");
+  test_support::AllocatorSpy refusing;
+  ASSERT_TRUE(refusing.registered());
+  refusing.Refuse(long_text.size() * sizeof(wchar_t));
+  EXPECT_THROW(Bstr{std::wstring_view(long_text)}, std::bad_alloc);
+  EXPECT_THROW(target = source, std::bad_alloc);
+  EXPECT_EQ(target.view(), L"kept");
+  EXPECT_EQ(refusing.refused(), 2);
 }
 
 TEST(LoadedLibrary, LoadsFromTheFoldersItsFlagsNameAndNoOther) {
