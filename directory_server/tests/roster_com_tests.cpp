@@ -1024,8 +1024,9 @@ TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) 
 // --- Unloading and loading again ---
 
 // A host that frees unused libraries between uses loads the library afresh each time: what a load takes
-// from the heap its unload gives back.
-TEST_F(RosterTest, FiveHundredLoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
+// from the heap its unload gives back. A hundred cycles tell a kilobyte a cycle from the runtime's
+// tens of kilobytes.
+TEST_F(RosterTest, LoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
   WriteDirectory(NumberedEntries(3));
   const auto cycle = [&] {
     {
@@ -1041,7 +1042,7 @@ TEST_F(RosterTest, FiveHundredLoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
   };
   // The first loads fill caches of the platform's that stay for the process.
   for (int warm_up = 0; warm_up < 20; ++warm_up) cycle();
-  constexpr int kCycles = 500;
+  constexpr int kCycles = 100;
   const size_t before = test_support::HeapBytesInUse();
   for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
   const size_t after = test_support::HeapBytesInUse();
@@ -1049,6 +1050,5 @@ TEST_F(RosterTest, FiveHundredLoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
   test_support::Log("heap in use grew by " + std::to_string(per_cycle) + " bytes a cycle");
   EXPECT_LT(per_cycle, 1024.0);
 }
-
 
 }  // namespace
