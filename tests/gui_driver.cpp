@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "utf8.h"
+
 namespace test_support {
 namespace {
 
@@ -30,14 +32,12 @@ void Note(HWND window, Change change) {
   change(g_records[window]);
 }
 
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
 // "Button \"Accept\"": enough to tell in a log which window an input went to.
 std::string Describe(HWND window) {
   if (!window) return "no window";
   wchar_t class_name[64] = L"";
   GetClassNameW(window, class_name, 64);
-  return Narrow(class_name) + " \"" + Narrow(WindowText(window)) + "\"";
+  return Utf8(class_name) + " \"" + Utf8(WindowText(window)) + "\"";
 }
 
 std::string Describe(POINT point) {

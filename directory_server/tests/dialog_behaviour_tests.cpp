@@ -7,6 +7,7 @@
 #include "directory_messages.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace dialog_test {
@@ -370,7 +371,7 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(allocator.refused(), row.short_of_memory ? 1 : 0);
       EXPECT_NE(test_support::MessageBoxText(box).find(row.message_part), std::wstring::npos)
-          << std::string(row.message_part.begin(), row.message_part.end());
+          << test_support::Utf8(row.message_part);
       EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
       Answer(box, IDOK);
       EXPECT_EQ(Now(), before);

@@ -1,18 +1,14 @@
 #include "dialog_fixture.h"
 
 #include "directory_test_files.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace dialog_test {
-namespace {
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const State& state) {
-  return out << "{name \"" << Narrow(state.name) << "\", number \"" << Narrow(state.number) << "\", add "
-             << state.add_enabled << ", value " << state.value << ", max " << state.max << ", skip "
+  return out << "{name \"" << test_support::Utf8(state.name) << "\", number \"" << test_support::Utf8(state.number)
+             << "\", add " << state.add_enabled << ", value " << state.value << ", max " << state.max << ", skip "
              << state.skip_change << ", count " << state.entry_count << "}";
 }
 

@@ -3,6 +3,7 @@
 
 #include "dialog_fixture.h"
 #include "display.h"
+#include "utf8.h"
 
 namespace dialog_test {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(DialogLayout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi)
     OnGui([&] {
       for (const Row& row : rows) {
         HWND window = row.control->hwnd();
-        SCOPED_TRACE(testing::Message() << "control with text " << std::string(row.text.begin(), row.text.end()));
+        SCOPED_TRACE(testing::Message() << "control with text " << test_support::Utf8(row.text));
         EXPECT_EQ(GetParent(window), dialog_->hwnd());
         EXPECT_EQ(_wcsicmp(ClassOf(window).c_str(), row.kind), 0);
         EXPECT_EQ(test_support::WindowText(window), row.text);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "unique_handle.h"
+#include "utf8.h"
 
 namespace directory_test {
 namespace {
@@ -17,8 +18,6 @@ bool TakesNewFiles(const std::wstring& folder) {
   DeleteFileW(probe.c_str());
   return true;
 }
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot);
 std::string NumberedEntries(int count) {
   std::string bytes;
   for (int slot = 0; slot < count; ++slot)
-    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
+    bytes += "\"" + test_support::Utf8(NameOf(slot)) + "\",\"" + test_support::Utf8(NumberOf(slot)) + "\"\r\n";
   return bytes;
 }
 

@@ -31,6 +31,7 @@
 #include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "utf8.h"
 #include "variant.h"
 #include "wait.h"
 
@@ -45,11 +46,10 @@ using roster_test::kClassId;
 using roster_test::kGetEntryId;
 using roster_test::kInterfaceId;
 using roster_test::RosterPath;
+using test_support::Utf8;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
 constexpr VARIANT_BOOL kNotWritten = 5;
-
-std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
 
 // The main thread is the process's main apartment, where every Roster lives; the library is registered
 // for the whole run and unregistered at its end.
@@ -353,7 +353,7 @@ TEST_P(GetEntry, FailsWithTheLoadsHresultAndAReadableReasonWhenTheFileCannotBeLo
     Outcome outcome;
     EXPECT_FALSE(CallWhile([&] { outcome = GetParam().call(roster.get(), nam, num); })) << "the dialog came up";
     EXPECT_EQ(outcome.result, failure.expected);
-    EXPECT_NE(outcome.error_text.find(path_), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_NE(outcome.error_text.find(path_), std::wstring::npos) << Utf8(outcome.error_text);
     EXPECT_GT(outcome.error_text.size(), path_.size() + 10) << "a reason beside the path";
     if (!GetParam().late_bound) {
       EXPECT_EQ(outcome.flag, 0);
@@ -389,7 +389,7 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
     ASSERT_EQ(outcome.result, S_OK);
     EXPECT_EQ(nam.view(), added_name);
     EXPECT_EQ(directory_test::ReadBytes(path_),
-              NumberedEntries(10) + "\"" + Narrow(added_name) + "\",\"" + Narrow(added_number) + "\"\r\n");
+              NumberedEntries(10) + "\"" + Utf8(added_name) + "\",\"" + Utf8(added_number) + "\"\r\n");
   }
   // Should the second call read the file, it would find three other entries.
   WriteDirectory(NumberedEntries(3));
@@ -420,7 +420,7 @@ TEST_F(RosterTest, ClassObjectOfAnyOtherClassIsRefusedWithANullObject) {
   for (const GUID& other : {kInterfaceId, roster_test::kLibraryId, roster_test::kDialogInterfaceId, GUID{}}) {
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(get_class_object(other, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE)
-        << Narrow(roster_test::Text(other));
+        << Utf8(roster_test::Text(other));
     EXPECT_EQ(object, nullptr);
   }
   ComPtr<IClassFactory> factory;
@@ -750,7 +750,7 @@ TEST_F(RosterTest, AReentrantCallFailsWithItsOwnReasonAndTheFirstCallGoesOn) {
       Outcome inner;
       ASSERT_TRUE(gui_.Run([&] { inner = way.call(second.get(), inner_nam, inner_num); }));
       EXPECT_EQ(inner.result, kDialogAlreadyOpen);
-      EXPECT_NE(inner.error_text.find(L"already open"), std::wstring::npos) << Narrow(inner.error_text);
+      EXPECT_NE(inner.error_text.find(L"already open"), std::wstring::npos) << Utf8(inner.error_text);
       EXPECT_EQ(inner_nam.get(), passed);
       EXPECT_EQ(inner_num.get(), nullptr);
       EXPECT_TRUE(dialog.Visible()) << "the first showing goes on";
@@ -905,9 +905,9 @@ TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
       EXPECT_EQ(outcome.result, *failure.expected);
     }
     for (const std::wstring& part : failure.said) {
-      EXPECT_NE(outcome.error_text.find(part), std::wstring::npos) << Narrow(outcome.error_text);
+      EXPECT_NE(outcome.error_text.find(part), std::wstring::npos) << Utf8(outcome.error_text);
     }
-    EXPECT_EQ(outcome.error_text.find(L"memory"), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_EQ(outcome.error_text.find(L"memory"), std::wstring::npos) << Utf8(outcome.error_text);
     EXPECT_EQ(nam.view(), L"untouched");
   }
   Bstr nam;
@@ -923,7 +923,7 @@ TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
 // The first showing loads the dialog; the allocator then refuses the long name's copies.
 TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
   const std::wstring long_name(3000, L'n');
-  WriteDirectory("\"" + Narrow(long_name) + "\",\"555-0100\"\r\n");
+  WriteDirectory("\"" + Utf8(long_name) + "\",\"555-0100\"\r\n");
   ComPtr<IUnknown> roster = NewRoster();
   const auto accept = [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); };
   {
@@ -953,7 +953,7 @@ TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
     EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
   });
   EXPECT_EQ(allocator.refused(), 1);
-  EXPECT_NE(said.find(L"not enough memory"), std::wstring::npos) << Narrow(said);
+  EXPECT_NE(said.find(L"not enough memory"), std::wstring::npos) << Utf8(said);
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_EQ(outcome.flag, 0) << "nothing was accepted";
 
@@ -962,7 +962,7 @@ TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
   outcome = Call(kThroughTable, roster.get(), nam, num, accept);
   EXPECT_EQ(allocator.refused(), 2);
   EXPECT_EQ(outcome.result, E_OUTOFMEMORY);
-  EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Narrow(outcome.error_text);
+  EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Utf8(outcome.error_text);
   EXPECT_EQ(nam.view(), L"untouched");
   EXPECT_EQ(num.get(), nullptr);
 }
@@ -1014,7 +1014,7 @@ TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) 
   });
   other.join();
   EXPECT_EQ(result, RPC_E_WRONG_THREAD);
-  EXPECT_NE(said.find(L"belongs to the thread"), std::wstring::npos) << Narrow(said);
+  EXPECT_NE(said.find(L"belongs to the thread"), std::wstring::npos) << Utf8(said);
   EXPECT_EQ(flag, 0);
   EXPECT_FALSE(shown);
   EXPECT_EQ(nam.view(), L"untouched");

@@ -18,6 +18,7 @@
 #include "lent_description.h"
 #include "pe_file.h"
 #include "roster_test_support.h"
+#include "utf8.h"
 
 namespace {
 
@@ -49,12 +50,10 @@ int TableSlotOf(TYPEKIND kind) {
   return kind == TKIND_INTERFACE ? static_cast<int>(RosterFile().pointer_size()) : kSlot;
 }
 
-std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
-
 ComPtr<ITypeLib> LoadLibraryResource(int resource) {
   ComPtr<ITypeLib> library;
   const std::wstring path = RosterPath() + L"\\" + std::to_wstring(resource);
-  EXPECT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()), S_OK) << Narrow(path);
+  EXPECT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()), S_OK) << test_support::Utf8(path);
   return library;
 }
 
@@ -96,7 +95,7 @@ struct TypeExpectation {
 };
 
 void ExpectType(ITypeInfo* info, const TypeExpectation& expected) {
-  SCOPED_TRACE(Narrow(expected.name));
+  SCOPED_TRACE(test_support::Utf8(expected.name));
   ASSERT_NE(info, nullptr);
   TypeAttr attributes;
   ASSERT_EQ(info->GetTypeAttr(attributes.Receive(info)), S_OK);
@@ -296,7 +295,7 @@ TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyPro
       {L"Result", 0x680306AC, VT_BOOL}, {L"Result_Name", 0x680306B0, VT_BSTR}, {L"Result_Num", 0x680306B4, VT_BSTR}};
   for (UINT index = 0; index < 3; ++index) {
     const PropertyExpectation& expected = properties[index];
-    SCOPED_TRACE(Narrow(expected.name));
+    SCOPED_TRACE(test_support::Utf8(expected.name));
     FuncDesc function;
     ASSERT_EQ(dispatch->GetFuncDesc(7 + index, function.Receive(dispatch.get())), S_OK);
     EXPECT_EQ(NameOf(dispatch.get(), function->memid), expected.name);
@@ -484,7 +483,7 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
       {L"OLESelfRegister", L""}};
   std::vector<std::pair<std::wstring, std::wstring>> found;
   for (const VersionNode& value : strings.children[0].children) {
-    EXPECT_TRUE(value.text) << Narrow(value.key);
+    EXPECT_TRUE(value.text) << test_support::Utf8(value.key);
     found.emplace_back(value.key, value.text_value);
   }
   EXPECT_EQ(found, expected);

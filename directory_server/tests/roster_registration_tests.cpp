@@ -18,6 +18,7 @@
 #include "roster_registry.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
+#include "utf8.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void ExpectRegistered() {
   // Nothing under the other build's name: its clients would be sent to this build's file.
   for (const wchar_t* locale : {L"0", L"409"}) {
     const std::wstring other_path = LibraryKey() + L"\\1.0\\" + locale + L"\\" + kOtherBuild.system;
-    EXPECT_FALSE(ClassesKeyExists(0, other_path)) << std::string(other_path.begin(), other_path.end());
+    EXPECT_FALSE(ClassesKeyExists(0, other_path)) << test_support::Utf8(other_path);
   }
 
   ComPtr<ITypeLib> library;

@@ -6,6 +6,7 @@
 
 #include "gui_driver.h"
 #include "process_windows.h"
+#include "utf8.h"
 
 namespace roster_test {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr wchar_t kDialogTitle[] = L"Telephone Book";
 // How long a message sent to the dialog may take to be handled.
 constexpr UINT kSendLimit = static_cast<UINT>(test_support::kDefaultWait.count());
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = L"";
@@ -31,8 +30,8 @@ BOOL CALLBACK NoteDialogWindow(HWND window, LPARAM found) {
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const DialogView& view) {
-  return out << "{name \"" << Narrow(view.name) << "\", number \"" << Narrow(view.number) << "\", add "
-             << view.add_enabled << ", value " << view.value << ", max " << view.max << "}";
+  return out << "{name \"" << test_support::Utf8(view.name) << "\", number \"" << test_support::Utf8(view.number)
+             << "\", add " << view.add_enabled << ", value " << view.value << ", max " << view.max << "}";
 }
 
 bool DialogWindowOnThread(DWORD thread_id) {

@@ -15,6 +15,7 @@
 #include "registry_key.h"
 #include "loaded_library.h"
 #include "pe_file.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace {
@@ -80,7 +81,7 @@ class BoxGuard {
 
 TEST(RingerExports, OneRoutineNamedDialPhoneWithoutDecoration) {
   const test_support::PeFile file(RingerPath());
-  ASSERT_TRUE(file.valid()) << "no ringer.dll at " << std::string(RingerPath().begin(), RingerPath().end());
+  ASSERT_TRUE(file.valid()) << "no ringer.dll at " << test_support::Utf8(RingerPath());
   EXPECT_TRUE(file.library());
   EXPECT_EQ(ExportedNames(file), std::vector<std::string>{"DialPhone"});
 }
@@ -168,7 +169,7 @@ TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMess
                       {L"(null)", L"555-0101", L"(no name)", L"555-0101"},
                       {L"Bea", L"", L"Bea", L"(no number)"}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "number " << std::string(row.number.begin(), row.number.end()));
+    SCOPED_TRACE(testing::Message() << "number " << test_support::Utf8(row.number));
     test_support::ChildProcess caller(Quoted(Environment(L"RINGER_CALLER")) + L" " + Quoted(RingerPath()) + L" " +
                                       Quoted(row.name) + L" " + Quoted(row.number));
     ASSERT_TRUE(caller.started());

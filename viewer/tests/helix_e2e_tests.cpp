@@ -15,6 +15,7 @@
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "process_windows.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace {
@@ -23,12 +24,11 @@ using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::FindProcessWindow;
 using test_support::PressKeys;
+using test_support::Utf8;
 using test_support::WaitUntil;
 using test_support::WindowText;
 
 constexpr wchar_t kUntitled[] = L"Untitled - helix";
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 std::wstring WindowsFolder() {
   wchar_t folder[MAX_PATH];
@@ -158,7 +158,8 @@ class Helix {
   // The file dialog `title` that `keys` bring up, once it is shown; null when none came.
   HWND OpenFileDialog(const std::vector<WORD>& keys, const std::wstring& title) const {
     HWND dialog = nullptr;
-    Press(keys, [&] { return (dialog = FindDialog(title)) != nullptr; }, "the \"" + Narrow(title) + "\" dialog");
+    Press(
+        keys, [&] { return (dialog = FindDialog(title)) != nullptr; }, "the \"" + Utf8(title) + "\" dialog");
     return dialog;
   }
 
@@ -175,7 +176,7 @@ class Helix {
   // Brings up the file dialog with `keys` and accepts `path` in it.
   void ChooseFile(const std::vector<WORD>& keys, const std::wstring& title, const std::wstring& path) const {
     HWND dialog = OpenFileDialog(keys, title);
-    ASSERT_NE(dialog, nullptr) << "no \"" << Narrow(title) << "\" dialog";
+    ASSERT_NE(dialog, nullptr) << "no \"" << Utf8(title) << "\" dialog";
     ASSERT_TRUE(AcceptFileName(dialog, path));
   }
   // Opens `path` through Ctrl+O and the open dialog.
@@ -228,7 +229,7 @@ TEST_F(HelixRun, StartsUntitledWhateverItsCommandLineSays) {
   for (const std::wstring& arguments : {std::wstring(), L"\"" + existing + L"\"", std::wstring(L"/p /dde x y"),
                                         std::wstring(L"-Embedding")}) {
     Helix helix(arguments);
-    ASSERT_NE(helix.main(), nullptr) << std::string(arguments.begin(), arguments.end());
+    ASSERT_NE(helix.main(), nullptr) << Utf8(arguments);
     EXPECT_EQ(helix.Caption(), kUntitled);
     EXPECT_TRUE(helix.KeysHandledWithoutQuestion());
     ASSERT_TRUE(helix.Exit());

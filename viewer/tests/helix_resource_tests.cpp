@@ -11,6 +11,7 @@
 #include "environment.h"
 #include "framework_res.h"
 #include "resource.h"
+#include "utf8.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ TEST_F(HelixResources, AreAllInEnglishUnitedStates) {
     EnumResourceNamesW(module_, type, &CollectName, reinterpret_cast<LONG_PTR>(&names));
   }
   ASSERT_FALSE(names.empty());
-  for (const auto& [type, name] : names) EXPECT_EQ(name.find(L"another language"), std::wstring::npos) << std::string(name.begin(), name.end());
+  for (const auto& [type, name] : names)
+    EXPECT_EQ(name.find(L"another language"), std::wstring::npos) << test_support::Utf8(name);
 }
 
 struct MenuItem {
@@ -278,7 +280,7 @@ TEST_F(HelixResources, TheAboutBoxTemplateIsExactlyAsDrawn) {
       {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 176, 6, 32, 14, IDOK, L"#128", L"OK"}};
   for (const DialogItem& item : expected) {
     reader.AlignTo(4);
-    EXPECT_EQ(reader.Dword(), item.style) << std::string(item.text.begin(), item.text.end());
+    EXPECT_EQ(reader.Dword(), item.style) << test_support::Utf8(item.text);
     EXPECT_EQ(reader.Dword(), 0u);
     EXPECT_EQ(reader.Short(), item.x);
     EXPECT_EQ(reader.Short(), item.y);
