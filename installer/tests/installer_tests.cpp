@@ -1,7 +1,7 @@
 // The setup program as people and scripts use it: a silent install, a second one over it, the uninstall
 // from the list of installed programs and from a script, a setup whose component cannot be registered,
 // the first call after a fresh install, and, for the x64 build, the support for 32-bit clients and
-// either setup run over the other's copy. The tests run in a prefix of their own (in_own_prefix.sh),
+// either setup run over the other's copy. The tests run in a prefix of their own (tests/in_own_prefix.sh),
 // so they may install for real.
 #include <windows.h>
 
