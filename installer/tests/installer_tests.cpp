@@ -17,6 +17,7 @@
 #include "files.h"
 #include "gui_driver.h"
 #include "keyboard.h"
+#include "library_withheld.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
 #include "registry_key.h"
@@ -292,31 +293,11 @@ void ExpectNothingOfTheProduct(const std::wstring& folder) {
   }
 }
 
-// Takes the telephony library away from one program through Wine's per-program DLL setting, so that
-// the stand-in dialer names the call it was asked for in a message box; gives it back when it goes.
-class TelephonyWithheldFrom {
- public:
-  explicit TelephonyWithheldFrom(const std::wstring& program)
-      : program_key_(L"Software\\Wine\\AppDefaults\\" + program) {
-    const std::wstring overrides = program_key_ + L"\\DllOverrides";
-    created_ = RegSetKeyValueW(HKEY_CURRENT_USER, overrides.c_str(), L"tapi32", REG_SZ, L"", sizeof(wchar_t)) ==
-               ERROR_SUCCESS;
-  }
-  ~TelephonyWithheldFrom() { RegDeleteTreeW(HKEY_CURRENT_USER, program_key_.c_str()); }
-  TelephonyWithheldFrom(const TelephonyWithheldFrom&) = delete;
-  TelephonyWithheldFrom& operator=(const TelephonyWithheldFrom&) = delete;
-
-  bool created() const { return created_; }
-
- private:
-  std::wstring program_key_;
-  bool created_ = false;
-};
-
 // The demo started from its Start-menu entry: Place Call opens the Telephone Book on an empty
 // directory; the entry typed, added and accepted reaches the stand-in dialer.
 void ExpectFirstCallFromTheStartMenuWorks() {
-  const TelephonyWithheldFrom withheld(L"demo.exe");
+  // Without the telephony library the stand-in dialer names the call it was asked for in a message box.
+  const test_support::LibraryWithheldFrom withheld(L"demo.exe", L"tapi32");
   ASSERT_TRUE(withheld.created());
   const auto link = ReadLink(StartMenuFolder() + L"\\demo.lnk");
   ASSERT_TRUE(link);
