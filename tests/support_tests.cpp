@@ -117,9 +117,9 @@ TEST(PeFile, ReadsTheImportsAndTheirSlotsOfTheRunningProgram) {
 }
 
 TEST(PeFile, FindsNoHeadersInAFileThatIsNoImage) {
-  wchar_t folder[MAX_PATH];
-  ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
-  const std::wstring path = std::wstring(folder) + L"pe_file_test_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring folder = test_support::TemporaryFilesFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::wstring path = folder + L"pe_file_test_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   ASSERT_TRUE(test_support::WriteBytes(path, "MZ and nothing after"));
   const PeFile text(path);
   DeleteFileW(path.c_str());

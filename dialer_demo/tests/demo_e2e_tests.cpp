@@ -65,7 +65,7 @@ class DemoEndToEnd : public testing::Test {
     return WaitUntil([&] { return run.Record().calls.size() >= count; }) && run.Record().calls.size() == count;
   }
 
-  TemporaryFolder files_{L"demo_e2e_files"};
+  test_support::ScratchFolder files_{L"demo_e2e_files"};
   DirectorySetting setting_{files_.path() + L"phone.dat"};
   std::wstring directory_path_;
   static inline bool registered_ = false;
@@ -235,7 +235,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     // A recording ringer.dll in the folder the demo runs in, writing to the same record.
-    TemporaryFolder current(L"demo_current_folder");
+    test_support::ScratchFolder current(L"demo_current_folder");
     ASSERT_TRUE(CopyInto(Environment(L"RECORDING_RINGER"), current.path() + L"ringer.dll"));
     DemoRun run(row.beside, current.path());
     run.PressGo();

@@ -335,7 +335,7 @@ class PortableDemo : public testing::Test {
 
   ComApartment apartment_{COINIT_APARTMENTTHREADED};
   LibraryIdentities roster_;
-  TemporaryFolder files_{L"demo_portable_files"};
+  test_support::ScratchFolder files_{L"demo_portable_files"};
   DirectorySetting setting_{files_.path() + L"phone.dat"};
   static inline std::map<std::wstring, std::string> shipped_;
   static inline bool recording_ringer_in_place_ = false;
@@ -417,7 +417,7 @@ TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcc
   UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TemporaryFolder current(L"demo_portable_current");
+    test_support::ScratchFolder current(L"demo_portable_current");
     DemoRun run(Unpacked(), current.path());
     const DialogWindow dialog = OpenTelephoneBook(run);
     ASSERT_TRUE(dialog);
@@ -438,7 +438,7 @@ TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcc
 }
 
 TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBesideIt) {
-  TemporaryFolder elsewhere(L"registered_roster");
+  test_support::ScratchFolder elsewhere(L"registered_roster");
   const std::wstring registered = elsewhere.path() + L"roster.dll";
   ASSERT_TRUE(CopyInto(Environment(L"ROSTER_DLL"), registered));
   ASSERT_TRUE(RegisterRosterAt(registered, true)) << "regsvr32 could not register the other copy";
@@ -460,7 +460,7 @@ TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBe
   UseDirectory(Line("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TemporaryFolder current(L"demo_portable_current");
+    test_support::ScratchFolder current(L"demo_portable_current");
     const auto run = row.demo_folder.empty() ? std::make_unique<DemoRun>(Beside::kRecordingRinger, current.path())
                                              : std::make_unique<DemoRun>(row.demo_folder, current.path());
     const DialogWindow dialog = OpenTelephoneBook(*run);

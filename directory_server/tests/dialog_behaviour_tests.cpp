@@ -7,6 +7,7 @@
 #include "directory_messages.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
+#include "files.h"
 #include "utf8.h"
 #include "wait.h"
 
@@ -384,7 +385,7 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
 
 TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilASaveSucceeds) {
   WriteDirectory(NumberedEntries(10));
-  const std::wstring unreachable = directory_test::TemporaryFolder() + L"no_such_folder_for_dialog\\phone.dat";
+  const std::wstring unreachable = test_support::TemporaryFilesFolder() + L"no_such_folder_for_dialog\\phone.dat";
   ShowWhile([&] {
     Key(aname(), VK_END);
     OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kept")); });

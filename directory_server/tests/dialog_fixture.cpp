@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 
 #include "directory_test_files.h"
+#include "files.h"
 #include "utf8.h"
 #include "wait.h"
 
@@ -13,7 +14,7 @@ std::ostream& operator<<(std::ostream& out, const State& state) {
 }
 
 void DialogTest::SetUp() {
-  path_ = directory_test::TemporaryFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+  path_ = test_support::TemporaryFilesFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
   setting_.emplace(path_);
   dialog_ = std::make_unique<Form1>();
 }

@@ -85,7 +85,7 @@ class DirectoryFileTest : public testing::Test {
     return Save_Directory(lists_, static_cast<int>(entries.size()) - 1, writer);
   }
 
-  const std::wstring folder_ = TemporaryFolder() + L"directory file tests\\";
+  const std::wstring folder_ = TemporaryFilesFolder() + L"directory file tests\\";
   const std::wstring path_ = folder_ + L"phone.dat";
   DirectoryLists lists_;
 };
@@ -478,7 +478,7 @@ class SealedFolderTest : public testing::Test {
     path_ = folder_ + L"phone.dat";
     ASSERT_TRUE(RewriteBytes(path_, kEarlierFile));
     SetSetting(path_);
-    copies_before_ = FolderContents(TemporaryFolder(), L"dir*.tmp");
+    copies_before_ = FolderContents(TemporaryFilesFolder(), L"dir*.tmp");
   }
   void TearDown() override { ClearSetting(); }
 
@@ -488,7 +488,7 @@ class SealedFolderTest : public testing::Test {
   }
 
   // No copy of the old file is left in the temporary folder.
-  void ExpectNoCopyLeft() { EXPECT_EQ(FolderContents(TemporaryFolder(), L"dir*.tmp"), copies_before_); }
+  void ExpectNoCopyLeft() { EXPECT_EQ(FolderContents(TemporaryFilesFolder(), L"dir*.tmp"), copies_before_); }
 
   std::wstring folder_;
   std::wstring path_;

@@ -98,7 +98,7 @@ class HostileTest : public testing::TestWithParam<HostileCase> {
   void SetUp() override {
     RemoveTree(own_folder_);
     ASSERT_TRUE(CreateDirectoryW(own_folder_.c_str(), nullptr));
-    copies_before_ = FolderContents(TemporaryFolder(), L"dir*.tmp");
+    copies_before_ = FolderContents(TemporaryFilesFolder(), L"dir*.tmp");
     ASSERT_NO_FATAL_FAILURE(Arrange(GetParam()));
   }
   void TearDown() override {
@@ -147,7 +147,7 @@ class HostileTest : public testing::TestWithParam<HostileCase> {
     }
   }
 
-  const std::wstring own_folder_ = TemporaryFolder() + L"directory hostile tests\\";
+  const std::wstring own_folder_ = TemporaryFilesFolder() + L"directory hostile tests\\";
   std::wstring folder_;
   std::wstring path_;
   UniqueHandle holder_;
@@ -165,7 +165,7 @@ TEST_P(HostileTest, LoadsAndSavesWithoutLosingOrLeavingAnything) {
   EXPECT_EQ(Held(lists), c.entries);
   SaveNewEntries(lists);
 
-  EXPECT_EQ(FolderContents(TemporaryFolder(), L"dir*.tmp"), copies_before_) << "a copy was left behind";
+  EXPECT_EQ(FolderContents(TemporaryFilesFolder(), L"dir*.tmp"), copies_before_) << "a copy was left behind";
   if (c.place == Place::kDevice) {
     EXPECT_TRUE(FolderContents(own_folder_).empty());
     return;
@@ -238,7 +238,7 @@ class LongFolderTest : public testing::Test {
     ClearSetting();
     RemoveTree(own_folder_);
   }
-  const std::wstring own_folder_ = TemporaryFolder() + L"directory long folder tests\\";
+  const std::wstring own_folder_ = TemporaryFilesFolder() + L"directory long folder tests\\";
 };
 
 TEST_F(LongFolderTest, SavesAgainAndAgainAtEveryLengthAroundMaxPath) {
@@ -291,7 +291,7 @@ class StrayQuoteTest : public testing::Test {
     ClearSetting();
     DeleteFileW(path_.c_str());
   }
-  const std::wstring path_ = TemporaryFolder() + L"directory stray quote test.dat";
+  const std::wstring path_ = TemporaryFilesFolder() + L"directory stray quote test.dat";
 };
 
 TEST_F(StrayQuoteTest, ChangesAtMostTheEntryOfItsOwnLine) {

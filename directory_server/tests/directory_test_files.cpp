@@ -47,12 +47,6 @@ std::string NumberedEntries(int count) {
   return bytes;
 }
 
-std::wstring TemporaryFolder() {
-  wchar_t folder[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, folder);
-  return folder;
-}
-
 std::wstring SealedFolder() {
   const char* variable = std::getenv("DIRECTORY_SEALED_FOLDER");
   if (!variable) return {};

@@ -24,14 +24,13 @@ std::string NumberedEntries(int count);
 std::wstring NameOf(int slot);
 std::wstring NumberOf(int slot);
 
-// The temporary folder, with a trailing backslash.
-std::wstring TemporaryFolder();
 // Every suite's file helpers, by the names these tests use.
 using test_support::Exists;
 using test_support::FolderContents;
 using test_support::ReadBytes;
 using test_support::RemoveTree;
 using test_support::RewriteBytes;
+using test_support::TemporaryFilesFolder;
 using test_support::WriteBytes;
 
 // A folder that takes no new files and holds a file phone.dat that may be rewritten, with a trailing

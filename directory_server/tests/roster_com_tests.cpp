@@ -23,6 +23,7 @@
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "excep_info.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "loaded_library.h"
@@ -207,7 +208,8 @@ const Way& kByName = kWays[1];
 class RosterTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = directory_test::TemporaryFolder() + L"roster_com_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+    path_ =
+        test_support::TemporaryFilesFolder() + L"roster_com_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
     setting_.emplace(path_);
   }
   void TearDown() override {

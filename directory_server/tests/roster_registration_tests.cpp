@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "files.h"
 #include "local_memory.h"
 #include "registry_key.h"
 #include "roster_registry.h"
@@ -22,15 +23,16 @@
 
 namespace {
 
-using roster_test::ClassKey;
 using roster_test::ClassesKeyExists;
 using roster_test::ClassesText;
-using roster_test::LibraryKey;
-using roster_test::kOtherBuild;
-using roster_test::kOwnBuild;
+using roster_test::ClassKey;
 using roster_test::kClassId;
 using roster_test::kLibraryId;
+using roster_test::kOtherBuild;
+using roster_test::kOwnBuild;
+using roster_test::LibraryKey;
 using roster_test::RosterPath;
+using test_support::Quoted;
 
 void ExpectRegistered() {
   roster_test::ExpectRegisteredEntries(kOwnBuild, RosterPath());
@@ -79,8 +81,8 @@ class Registration : public testing::Test {
 
   // Runs regsvr32 silently with `switches` before the library's path; returns its exit code.
   DWORD RunRegsvr32(const std::wstring& switches) {
-    test_support::ChildProcess regsvr32(L"\"" + roster_test::SystemProgram(L"regsvr32.exe") + L"\" " + switches +
-                                        L" \"" + RosterPath() + L"\"");
+    test_support::ChildProcess regsvr32(Quoted(test_support::SystemProgram(L"regsvr32.exe")) + L" " + switches + L" " +
+                                        Quoted(RosterPath()));
     EXPECT_TRUE(regsvr32.started());
     EXPECT_TRUE(regsvr32.WaitForExit(std::chrono::seconds(60)));
     return regsvr32.ExitCode();

@@ -26,13 +26,13 @@ using directory_test::NameOf;
 using directory_test::NumberOf;
 using roster_test::DialogWindow;
 using test_support::ChildProcess;
+using test_support::Quoted;
 using test_support::Utf8;
 
 constexpr std::chrono::seconds kExitLimit{60};
 // The script's code for a class it could not create.
 constexpr DWORD kNoRoster = 10;
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 // One build as its clients meet it: its library, its registry, and the system folder whose regsvr32 and
 // cscript are of its architecture.
 struct Build {
@@ -127,7 +127,7 @@ class TwoBuilds : public testing::Test {
   }
 
   const std::wstring path_ =
-      directory_test::TemporaryFolder() + L"roster_two_builds_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+      test_support::TemporaryFilesFolder() + L"roster_two_builds_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
   directory_test::DirectorySetting setting_{path_};
 };
 

@@ -12,6 +12,7 @@
 
 #include "child_process.h"
 #include "file_dialog.h"
+#include "files.h"
 #include "framework_res.h"
 #include "gui_driver.h"
 #include "library_withheld.h"
@@ -33,11 +34,7 @@ std::wstring ModulePath(HMODULE module) {
   return Lowercase(path);
 }
 
-std::wstring SystemFolder() {
-  wchar_t folder[MAX_PATH] = L"";
-  GetSystemDirectoryW(folder, MAX_PATH);
-  return Lowercase(folder);
-}
+std::wstring SystemFolder() { return Lowercase(test_support::SystemFolder()); }
 
 BOOL PromptForOpen() {
   std::wstring name;
@@ -70,9 +67,7 @@ class ProgramWithoutDialogs {
   ProgramWithoutDialogs() {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    path_ = std::wstring(temp) + kName + L".exe";
+    path_ = test_support::TemporaryFilesFolder() + kName + L".exe";
     copied_ = CopyFileW(self, path_.c_str(), FALSE);
   }
   ~ProgramWithoutDialogs() { DeleteFileW(path_.c_str()); }

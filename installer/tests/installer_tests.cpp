@@ -33,7 +33,9 @@ using namespace std::chrono_literals;
 using roster_test::DialogWindow;
 using test_support::ChildProcess;
 using test_support::Environment;
+using test_support::Quoted;
 using test_support::ReadBytes;
+using test_support::SystemFolder;
 using test_support::WaitUntil;
 using test_support::WriteBytes;
 
@@ -111,11 +113,6 @@ std::optional<DWORD> UninstallAsTheListDoes() {
   const auto command = RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString", k32BitView);
   if (!command) return std::nullopt;
   return RunWithChildrenToEnd(*command);
-}
-
-std::wstring SystemFolder() {
-  wchar_t folder[MAX_PATH];
-  return {folder, GetSystemDirectoryW(folder, MAX_PATH)};
 }
 
 void ExpectFilesInstalled(const std::wstring& folder, const Build& build) {
@@ -252,11 +249,7 @@ class OwnDirectory {
   bool written() const { return written_; }
 
  private:
-  static std::wstring TemporaryPath() {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + L"installer_tests_phone.dat";
-  }
+  static std::wstring TemporaryPath() { return test_support::TemporaryFilesFolder() + L"installer_tests_phone.dat"; }
 
   std::wstring path_;
   bool written_ = WriteBytes(path_, "\"Ann\",\"555-0100\"\r\n");

@@ -258,6 +258,4 @@ std::optional<DWORD> RunWithChildrenToEnd(const std::wstring& command_line, std:
   return program.ExitCode();
 }
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-
 }  // namespace installer_test

@@ -92,6 +92,4 @@ std::optional<DWORD> RunToEnd(const std::wstring& command_line,
 std::optional<DWORD> RunWithChildrenToEnd(const std::wstring& command_line,
                                           std::chrono::milliseconds limit = std::chrono::seconds(120));
 
-std::wstring Quoted(const std::wstring& text);
-
 }  // namespace installer_test

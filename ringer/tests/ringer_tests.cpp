@@ -22,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::Environment;
+using test_support::Quoted;
 
 std::wstring RingerPath() { return Environment(L"RINGER_DLL"); }
 
@@ -130,8 +131,6 @@ TEST_F(RingerCall, ReturnsWithTheArgumentsRemovedForNullEmptyAndOrdinaryTexts) {
   EXPECT_EQ(BoxGuard::boxes(), boxes_before);
   EXPECT_EQ(reinterpret_cast<DialPhoneRoutine>(dial_)(name, number), 0);
 }
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMessageBox) {
   const test_support::LibraryWithheldFrom withheld(L"ringer_caller.exe", L"tapi32");
