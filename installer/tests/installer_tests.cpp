@@ -24,6 +24,7 @@
 #include "roster_registry.h"
 #include "setup_pages.h"
 #include "telephone_book_window.h"
+#include "version_block.h"
 #include "wait.h"
 
 namespace installer_test {
@@ -36,6 +37,7 @@ using test_support::Environment;
 using test_support::Quoted;
 using test_support::ReadBytes;
 using test_support::SystemFolder;
+using test_support::VersionBlock;
 using test_support::WaitUntil;
 using test_support::WriteBytes;
 
@@ -183,7 +185,7 @@ void ExpectOneUninstallEntryFor(const std::wstring& folder) {
     return RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, value, k32BitView).value_or(L"");
   };
   EXPECT_EQ(text(L"DisplayVersion"), Version());
-  EXPECT_EQ(text(L"Publisher"), VersionString(folder + L"\\demo.exe", L"CompanyName"));
+  EXPECT_EQ(text(L"Publisher"), VersionBlock::OfFile(folder + L"\\demo.exe").String(L"CompanyName"));
   EXPECT_TRUE(SamePath(text(L"InstallLocation"), folder));
   EXPECT_TRUE(SamePath(text(L"UninstallString"), Quoted(folder + L"\\" + kUninstaller)));
   // "file,index"
@@ -212,10 +214,10 @@ void ExpectInstalled(const Copy& copy) {
 // The version the setup shows and writes is the one in the programs' resources.
 void ExpectTheBuildsVersion(const std::wstring& folder) {
   ASSERT_FALSE(Version().empty());
-  EXPECT_EQ(VersionString(Environment(L"SETUP_PROGRAM"), L"ProductVersion"), Version());
-  EXPECT_EQ(VersionString(folder + L"\\demo.exe", L"ProductVersion"), Version());
-  EXPECT_EQ(VersionString(folder + L"\\roster.dll", L"ProductVersion"), Version());
-  const auto helix = FixedVersion(folder + L"\\helix.exe");
+  EXPECT_EQ(VersionBlock::OfFile(Environment(L"SETUP_PROGRAM")).String(L"ProductVersion"), Version());
+  EXPECT_EQ(VersionBlock::OfFile(folder + L"\\demo.exe").String(L"ProductVersion"), Version());
+  EXPECT_EQ(VersionBlock::OfFile(folder + L"\\roster.dll").String(L"ProductVersion"), Version());
+  const auto helix = VersionBlock::OfFile(folder + L"\\helix.exe").Fixed();
   ASSERT_TRUE(helix);
   EXPECT_EQ(RegistryNumber(HKEY_LOCAL_MACHINE, kUninstallKey, L"VersionMajor", k32BitView),
             HIWORD(helix->dwProductVersionMS));

@@ -1,7 +1,6 @@
 // What the installer's tests look at: the product's places on this machine (the install folders, the
 // Start-menu entries, the component's registration in each registry view, the entry in the list of
-// installed programs, the version blocks of the installed files) and the setup program and its
-// uninstaller run to their end.
+// installed programs) and the setup program and its uninstaller run to their end.
 #pragma once
 
 #include <windows.h>
@@ -73,10 +72,6 @@ struct Link {
   std::wstring folder;
 };
 std::optional<Link> ReadLink(const std::wstring& path);
-
-// A string of a file's version block (language 0409, Unicode), and its fixed file version.
-std::wstring VersionString(const std::wstring& file, const wchar_t* name);
-std::optional<VS_FIXEDFILEINFO> FixedVersion(const std::wstring& file);
 
 // How many icons a file holds.
 UINT IconCount(const std::wstring& file);
