@@ -24,8 +24,10 @@
 #include "files.h"
 #include "lent_description.h"
 #include "registry_key.h"
+#include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "type_information.h"
 #include "utf8.h"
 #include "variant.h"
 #include "wait.h"
@@ -35,7 +37,10 @@ namespace {
 
 using directory_test::DirectorySetting;
 using roster_test::DialogWindow;
+using roster_test::Text;
 using test_support::Environment;
+using test_support::NameOf;
+using test_support::ReferencedType;
 using test_support::Utf8;
 using test_support::WaitUntil;
 
@@ -49,12 +54,6 @@ constexpr wchar_t kZoeWide[] = L"Zo\u00e9 \u00dcnal";
 
 std::string Line(const std::string& name, const std::string& number) {
   return "\"" + name + "\",\"" + number + "\"\r\n";
-}
-
-std::wstring Text(const GUID& id) {
-  wchar_t text[40] = L"";
-  StringFromGUID2(id, text, 40);
-  return text;
 }
 
 // An identity as written in the manifest, in the platform's own spelling; the text itself when it is
@@ -84,12 +83,6 @@ struct LibraryIdentities {
   WORD interface_flags = 0;
 };
 
-std::wstring NameOf(ITypeInfo* info) {
-  Bstr name;
-  EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, name.Receive(), nullptr, nullptr, nullptr), S_OK);
-  return std::wstring(name.view());
-}
-
 // The one creatable class of the library, or none.
 ComPtr<ITypeInfo> TheClass(ITypeLib* library) {
   ComPtr<ITypeInfo> found;
@@ -108,19 +101,9 @@ ComPtr<ITypeInfo> DefaultInterface(ITypeInfo* coclass) {
   INT flags = 0;
   EXPECT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
   EXPECT_TRUE(flags & IMPLTYPEFLAG_FDEFAULT);
-  ComPtr<ITypeInfo> dispatch;
-  HREFTYPE reference = 0;
-  if (coclass->GetRefTypeOfImplType(0, &reference) != S_OK ||
-      coclass->GetRefTypeInfo(reference, dispatch.Receive()) != S_OK) {
-    return {};
-  }
+  const ComPtr<ITypeInfo> dispatch = ReferencedType(coclass, 0);
   // A dual interface's dispatch view leads to its function-table view through the index -1.
-  ComPtr<ITypeInfo> interface_view;
-  if (dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference) != S_OK ||
-      dispatch->GetRefTypeInfo(reference, interface_view.Receive()) != S_OK) {
-    return {};
-  }
-  return interface_view;
+  return dispatch ? ReferencedType(dispatch.get(), -1) : ComPtr<ITypeInfo>();
 }
 
 std::optional<LibraryIdentities> ReadTypeLibrary(const std::wstring& library_file) {
