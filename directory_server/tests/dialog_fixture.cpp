@@ -2,15 +2,13 @@
 
 #include "directory_test_files.h"
 #include "files.h"
-#include "utf8.h"
 #include "wait.h"
 
 namespace dialog_test {
 
 std::ostream& operator<<(std::ostream& out, const State& state) {
-  return out << "{name \"" << test_support::Utf8(state.name) << "\", number \"" << test_support::Utf8(state.number)
-             << "\", add " << state.add_enabled << ", value " << state.value << ", max " << state.max << ", skip "
-             << state.skip_change << ", count " << state.entry_count << "}";
+  return out << static_cast<const roster_test::DialogView&>(state) << " skip " << state.skip_change << ", count "
+             << state.entry_count;
 }
 
 void DialogTest::SetUp() {
@@ -56,8 +54,9 @@ void DialogTest::OnGui(const std::function<void()>& work) { ASSERT_TRUE(gui_.Run
 State DialogTest::Now() {
   State state;
   OnGui([&] {
-    state = {dialog_->Aname.Text(),  dialog_->Phone.Text(),          dialog_->Add.Enabled(),
-             dialog_->VScroll1.Value(), dialog_->VScroll1.Max(),      dialog_->SkipChange() != VARIANT_FALSE,
+    state = {{dialog_->Aname.Text(), dialog_->Phone.Text(), dialog_->Add.Enabled(), dialog_->VScroll1.Value(),
+              dialog_->VScroll1.Max()},
+             dialog_->SkipChange() != VARIANT_FALSE,
              dialog_->Lists().Entry_Count};
   });
   return state;
