@@ -104,12 +104,8 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
     return static_cast<bool>(dialog = DialogWindow::Find(run.process_id()));
   }, "Space on Place Call"));
   // The name box holds the focus; typing in it starts a new entry.
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), kZoeWide));
-  ASSERT_TRUE(test_support::PressKeysAndWait(
-      dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), L"555-0199"));
-  PostMessageW(dialog.add(), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add()); })) << "the entry was not added";
+  ASSERT_TRUE(dialog.TypeEntry(kZoeWide, L"555-0199"));
+  ASSERT_TRUE(dialog.AddAndWait()) << "the entry was not added";
   ASSERT_TRUE(dialog.CancelAndWait());
   ASSERT_TRUE(run.Settled());
   EXPECT_TRUE(run.Record().calls.empty());

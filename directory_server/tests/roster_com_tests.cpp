@@ -264,10 +264,7 @@ class RosterTest : public testing::Test {
     ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
     ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::HasFocus(dialog.name_box()); }))
         << "the name box has no focus";
-    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), name));
-    ASSERT_TRUE(test_support::PressKeysAndWait(
-        dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
-    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), number));
+    ASSERT_TRUE(dialog.TypeEntry(name, number));
   }
 
   static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }

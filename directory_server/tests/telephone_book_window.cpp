@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui_driver.h"
+#include "keyboard.h"
 #include "process_windows.h"
 #include "utf8.h"
 
@@ -87,6 +88,18 @@ bool DialogWindow::Press(HWND button) {
 bool DialogWindow::PostAndWaitHidden(HWND button) const {
   PostMessageW(button, BM_CLICK, 0, 0);
   return test_support::WaitUntil([&] { return !IsWindowVisible(window_); });
+}
+
+bool DialogWindow::TypeEntry(const std::wstring& name, const std::wstring& number) const {
+  return test_support::ReplaceTypedText(window_, name_, name) &&
+         test_support::PressKeysAndWait(
+             window_, {VK_TAB}, [&] { return test_support::HasFocus(number_); }, "Tab to the number") &&
+         test_support::ReplaceTypedText(window_, number_, number);
+}
+
+bool DialogWindow::AddAndWait() const {
+  PostMessageW(add_, BM_CLICK, 0, 0);
+  return test_support::WaitUntil([&] { return !IsWindowEnabled(add_); });
 }
 
 bool DialogWindow::ScrollDownTo(const std::wstring& name) const {

@@ -16,7 +16,6 @@
 #include "environment.h"
 #include "files.h"
 #include "gui_driver.h"
-#include "keyboard.h"
 #include "library_withheld.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
@@ -307,12 +306,8 @@ void ExpectFirstCallFromTheStartMenuWorks() {
   EXPECT_EQ(dialog.Name(), L"");
   EXPECT_EQ(dialog.Number(), L"");
   // The name box holds the focus; typing in it starts a new entry.
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), L"Ann"));
-  ASSERT_TRUE(test_support::PressKeysAndWait(
-      dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), L"555-0100"));
-  PostMessageW(dialog.add(), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add()); })) << "the entry was not added";
+  ASSERT_TRUE(dialog.TypeEntry(L"Ann", L"555-0100"));
+  ASSERT_TRUE(dialog.AddAndWait()) << "the entry was not added";
   ASSERT_TRUE(dialog.AcceptAndWait());
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = test_support::FindProcessWindow(demo.id(), L"ringer", L"#32770")); }))
