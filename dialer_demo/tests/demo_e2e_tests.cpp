@@ -9,6 +9,7 @@
 
 #include "demo_run.h"
 #include "directory_setting_owner.h"
+#include "directory_test_files.h"
 #include "environment.h"
 #include "files.h"
 #include "gui_driver.h"
@@ -23,14 +24,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using directory_test::DirectorySetting;
+using directory_test::EntryLine;
 using roster_test::DialogWindow;
 using test_support::Environment;
 using test_support::Utf8;
 using test_support::WaitUntil;
-
-std::string Line(const std::string& name, const std::string& number) {
-  return "\"" + name + "\",\"" + number + "\"\r\n";
-}
 
 // Code page 1252 bytes of the names the tests use.
 constexpr char kZoe[] = "Zo\xE9 \xDCnal";
@@ -72,7 +70,7 @@ class DemoEndToEnd : public testing::Test {
 };
 
 TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
-  UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
+  UseDirectory(EntryLine(kZoe, "+33 1 23 45 67 89") + EntryLine("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
   const DialogWindow dialog = Dialog(run);
@@ -96,7 +94,7 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
 }
 
 TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoadsRinger) {
-  UseDirectory(Line("Ann", "555-0100") + Line("Bo", "555-0101"));
+  UseDirectory(EntryLine("Ann", "555-0100") + EntryLine("Bo", "555-0101"));
   DemoRun run;
   // The first click by the keyboard: the button holds the focus.
   DialogWindow dialog;
@@ -128,7 +126,7 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
 }
 
 TEST_F(DemoEndToEnd, EmptyNamesAndNumbersReachDialPhoneAndAreAccepted) {
-  UseDirectory(Line("", "555-0100") + Line("Cy", "") + Line("", ""));
+  UseDirectory(EntryLine("", "555-0100") + EntryLine("Cy", "") + EntryLine("", ""));
   DemoRun run;
   for (int slot = 0; slot < 3; ++slot) {
     SCOPED_TRACE(testing::Message() << "entry " << slot);
@@ -147,7 +145,7 @@ TEST_F(DemoEndToEnd, EmptyNamesAndNumbersReachDialPhoneAndAreAccepted) {
 }
 
 TEST_F(DemoEndToEnd, AClickQueuedWhileTheDialogIsShownDoesNothing) {
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
   const DialogWindow dialog = Dialog(run);
@@ -187,7 +185,7 @@ void PlaceCallThatWorks(const DemoRun& run, size_t count) {
 }
 
 TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks) {
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   DemoRun run;
   ASSERT_TRUE(RegisterRoster(false));
   run.PressGo();
@@ -200,7 +198,7 @@ TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks
 }
 
 TEST_F(DemoEndToEnd, AMissingDirectoryFileIsToldWithTheComponentsTextAndTheNextClickWorks) {
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   const std::wstring missing = files_.path() + L"missing.dat";
   setting_.PointAt(missing);
   DemoRun run;
@@ -227,7 +225,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
       {"one without DialPhone", Beside::kRingerWithoutDialPhone,
        L"The call was not placed. The dialer ringer.dll has no routine DialPhone.\n\n"},
   };
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     // A recording ringer.dll in the folder the demo runs in, writing to the same record.

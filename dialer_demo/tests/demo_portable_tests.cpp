@@ -20,6 +20,7 @@
 #include "com_ptr.h"
 #include "demo_run.h"
 #include "directory_setting_owner.h"
+#include "directory_test_files.h"
 #include "environment.h"
 #include "files.h"
 #include "lent_description.h"
@@ -36,6 +37,7 @@ namespace demo_test {
 namespace {
 
 using directory_test::DirectorySetting;
+using directory_test::EntryLine;
 using roster_test::DialogWindow;
 using roster_test::Text;
 using test_support::Environment;
@@ -51,10 +53,6 @@ constexpr CLSID kAutomationMarshaler = {0x00020424, 0x0000, 0x0000, {0xC0, 0, 0,
 // Code page 1252 bytes of a name and the same name as the dialog shows it.
 constexpr char kZoe[] = "Zo\xE9 \xDCnal";
 constexpr wchar_t kZoeWide[] = L"Zo\u00e9 \u00dcnal";
-
-std::string Line(const std::string& name, const std::string& number) {
-  return "\"" + name + "\",\"" + number + "\"\r\n";
-}
 
 // An identity as written in the manifest, in the platform's own spelling; the text itself when it is
 // no identity at all, and nothing when it is absent.
@@ -397,7 +395,7 @@ TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcc
       {"Accept", true, 1, {{1, kZoe, "+33 1 23 45 67 89"}}},
       {"Cancel", false, 0, {}},
   };
-  UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
+  UseDirectory(EntryLine(kZoe, "+33 1 23 45 67 89") + EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     test_support::ScratchFolder current(L"demo_portable_current");
@@ -440,7 +438,7 @@ TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBe
       {"the unpacked package", Unpacked(), Unpacked() + L"roster.dll"},
       {"demo.exe without the manifest, as the setup installs it", L"", registered},
   };
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     test_support::ScratchFolder current(L"demo_portable_current");

@@ -45,10 +45,6 @@ class DialogBehaviour : public DialogTest {
     EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
     Answer(box, button_id);
   }
-  std::string Line(const std::wstring& name, const std::wstring& number) {
-    return "\"" + std::string(name.begin(), name.end()) + "\",\"" + std::string(number.begin(), number.end()) +
-           "\"\r\n";
-  }
   HWND aname() { return dialog_->Aname.hwnd(); }
   HWND phone() { return dialog_->Phone.hwnd(); }
 };
@@ -160,7 +156,7 @@ TEST_F(DialogBehaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheAddsOwnCha
     Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"zed", NumberOf(9), false, 10, 10, false, 11}));
   });
-  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"zed", NumberOf(9)));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"zed", NumberOf(9)));
 }
 
 TEST_F(DialogBehaviour, ScrollingInEntryModeAsksAndCancelReturnsToTheTypedEntryWhileOkShowsTheNewPlace) {
@@ -224,7 +220,7 @@ TEST_F(DialogBehaviour, AddingToTenEntriesWritesElevenLinesAndShowsSlotTen) {
     UserScroll(SB_LINEDOWN);
     EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 10, 10, false, 11}));
   });
-  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"ada", L"5550199"));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"ada", L"5550199"));
 }
 
 TEST_F(DialogBehaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTheDialog) {
@@ -316,7 +312,7 @@ TEST_F(DialogBehaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTak
     Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"eve", L"42", false, 0, 0, false, 1}));
   });
-  EXPECT_EQ(DirectoryBytes(), Line(L"eve", L"42"));
+  EXPECT_EQ(DirectoryBytes(), EntryLine(L"eve", L"42"));
 }
 
 TEST_F(DialogBehaviour, SlotMinusOneReadsAsAnEmptyEntry) {
@@ -415,7 +411,7 @@ TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilA
     EXPECT_EQ(Now(), (State{L"kept", NumberOf(0), false, 10, 10, false, 11}));
   });
   EXPECT_FALSE(directory_test::Exists(unreachable));
-  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"kept", NumberOf(0)));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"kept", NumberOf(0)));
 }
 
 TEST_F(DialogBehaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoadsAfresh) {

@@ -27,6 +27,7 @@ struct State : roster_test::DialogView {
 };
 std::ostream& operator<<(std::ostream& out, const State& state);
 
+using directory_test::EntryLine;
 using directory_test::NameOf;
 using directory_test::NumberedEntries;
 using directory_test::NumberOf;

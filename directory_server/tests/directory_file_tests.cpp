@@ -47,7 +47,7 @@ class WriterThatFailsAfter : public FileWriter {
 std::string NumberedFile(int entries) {
   std::string file;
   for (int i = 0; i < entries; ++i) {
-    file += "\"Name " + std::to_string(i) + "\",\"" + std::to_string(1000 + i) + "\"\r\n";
+    file += EntryLine("Name " + std::to_string(i), std::to_string(1000 + i));
   }
   return file;
 }

@@ -23,20 +23,6 @@ const HRESULT kSharingViolation = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr int kSaves = 3;
 
-// `text` as a saved file holds it, in code page 1252, which the cases outside ASCII are written for.
-std::string Ansi(const std::wstring& text) {
-  std::string bytes(text.size() * 2, '\0');
-  bytes.resize(WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                                   static_cast<int>(bytes.size()), nullptr, nullptr));
-  return bytes;
-}
-
-std::string SavedLines(const Entries& entries) {
-  std::string file;
-  for (const auto& [name, number] : entries) file += "\"" + Ansi(name) + "\",\"" + Ansi(number) + "\"\r\n";
-  return file;
-}
-
 Entries WithNewEntries(Entries entries, int count) {
   for (int i = 0; i < count; ++i) entries.emplace_back(L"New " + std::to_wstring(i), L"90" + std::to_wstring(i));
   return entries;
@@ -171,7 +157,7 @@ TEST_P(HostileTest, LoadsAndSavesWithoutLosingOrLeavingAnything) {
     return;
   }
   holder_.Close();
-  const std::string expected = c.save == S_OK ? SavedLines(WithNewEntries(c.entries, kSaves)) : c.file;
+  const std::string expected = c.save == S_OK ? EntryLines(WithNewEntries(c.entries, kSaves)) : c.file;
   EXPECT_EQ(ReadBytes(path_), expected);
   const std::wstring file_name = c.place == Place::kOwnFolder ? c.file_name : L"phone.dat";
   EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{file_name});

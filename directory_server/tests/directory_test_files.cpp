@@ -5,10 +5,17 @@
 #include <cstring>
 
 #include "unique_handle.h"
-#include "utf8.h"
 
 namespace directory_test {
 namespace {
+
+std::string CodePage1252(std::wstring_view text) {
+  std::string bytes(text.size() * 2, '\0');
+  bytes.resize(
+      static_cast<size_t>(WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                              static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
 
 bool TakesNewFiles(const std::wstring& folder) {
   const std::wstring probe = folder + L"probe";
@@ -40,10 +47,23 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
 std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
 std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
 
+std::string EntryLine(std::string_view name, std::string_view number) {
+  return "\"" + std::string(name) + "\",\"" + std::string(number) + "\"\r\n";
+}
+
+std::string EntryLine(std::wstring_view name, std::wstring_view number) {
+  return EntryLine(CodePage1252(name), CodePage1252(number));
+}
+
+std::string EntryLines(const Entries& entries) {
+  std::string lines;
+  for (const auto& [name, number] : entries) lines += EntryLine(name, number);
+  return lines;
+}
+
 std::string NumberedEntries(int count) {
   std::string bytes;
-  for (int slot = 0; slot < count; ++slot)
-    bytes += "\"" + test_support::Utf8(NameOf(slot)) + "\",\"" + test_support::Utf8(NumberOf(slot)) + "\"\r\n";
+  for (int slot = 0; slot < count; ++slot) bytes += EntryLine(NameOf(slot), NumberOf(slot));
   return bytes;
 }
 

@@ -388,7 +388,7 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
     ASSERT_EQ(outcome.result, S_OK);
     EXPECT_EQ(nam.view(), added_name);
     EXPECT_EQ(directory_test::ReadBytes(path_),
-              NumberedEntries(10) + "\"" + Utf8(added_name) + "\",\"" + Utf8(added_number) + "\"\r\n");
+              NumberedEntries(10) + directory_test::EntryLine(added_name, added_number));
   }
   // Should the second call read the file, it would find three other entries.
   WriteDirectory(NumberedEntries(3));
@@ -922,7 +922,7 @@ TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
 // The first showing loads the dialog; the allocator then refuses the long name's copies.
 TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
   const std::wstring long_name(3000, L'n');
-  WriteDirectory("\"" + Utf8(long_name) + "\",\"555-0100\"\r\n");
+  WriteDirectory(directory_test::EntryLine(long_name, L"555-0100"));
   ComPtr<IUnknown> roster = NewRoster();
   const auto accept = [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); };
   {
