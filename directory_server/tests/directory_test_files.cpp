@@ -1,9 +1,8 @@
 #include "directory_test_files.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
+#include "environment.h"
 #include "unique_handle.h"
 
 namespace directory_test {
@@ -68,9 +67,8 @@ std::string NumberedEntries(int count) {
 }
 
 std::wstring SealedFolder() {
-  const char* variable = std::getenv("DIRECTORY_SEALED_FOLDER");
-  if (!variable) return {};
-  std::wstring folder(variable, variable + std::strlen(variable));
+  std::wstring folder = test_support::Environment(L"DIRECTORY_SEALED_FOLDER");
+  if (folder.empty()) return {};
   std::replace(folder.begin(), folder.end(), L'/', L'\\');
   folder += L"\\";
   return TakesNewFiles(folder) ? std::wstring() : folder;

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "child_process.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
+#include "environment.h"
 #include "files.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
@@ -95,9 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, ClientEnding, testing::ValuesIn(kEndings),
 class Script : public RosterProcessTest {
  protected:
   test_support::ChildProcess RunScript(const std::wstring& arguments) {
-    const char* script = std::getenv("ROSTER_TEST_SCRIPT");
-    EXPECT_NE(script, nullptr);
-    const std::wstring script_path(script ? script : "", script ? script + std::strlen(script) : nullptr);
+    const std::wstring script_path = test_support::Environment(L"ROSTER_TEST_SCRIPT");
+    EXPECT_FALSE(script_path.empty());
     return test_support::ChildProcess(Quoted(test_support::SystemProgram(L"cscript.exe")) + L" //nologo " +
                                       Quoted(script_path) + L" " + arguments);
   }
