@@ -83,7 +83,7 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
-ScratchFolder::ScratchFolder(const std::wstring& name)
+ScratchFolder::ScratchFolder(const wchar_t* name)
     : path_(TemporaryFilesFolder() + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
             std::to_wstring(++g_scratch_folders) + L"\\") {
   RemoveTree(path_);

@@ -29,7 +29,7 @@ void RemoveTree(const std::wstring& folder);
 // and the owner; removed with everything in it when the owner goes.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::wstring& name);
+  explicit ScratchFolder(const wchar_t* name);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

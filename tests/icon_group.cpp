@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
+#include "stored_value.h"
 
 namespace test_support {
 namespace {
@@ -24,10 +23,7 @@ std::vector<BYTE> Bytes(std::string_view bytes) { return {bytes.begin(), bytes.e
 
 template <typename Value>
 Value At(std::string_view bytes, size_t offset) {
-  Value value{};
-  if (offset <= bytes.size() && sizeof value <= bytes.size() - offset)
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
+  return StoredValue<Value>(AsBytes(bytes), offset);
 }
 
 // The entries that the bytes hold whole, each `entry_size` long and ending in a place of type Place.

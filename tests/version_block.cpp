@@ -1,6 +1,10 @@
 #include "version_block.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+
+#include "stored_value.h"
 
 namespace test_support {
 namespace {
@@ -52,10 +56,7 @@ class NodeReader {
  private:
   template <typename Value>
   Value At(size_t offset) const {
-    Value value{};
-    if (offset <= bytes_.size() && sizeof value <= bytes_.size() - offset)
-      std::memcpy(&value, bytes_.data() + offset, sizeof value);
-    return value;
+    return StoredValue<Value>(bytes_, offset);
   }
   void Fault(size_t offset, const char* what) { faults_.push_back("the node at " + std::to_string(offset) + " " + what); }
 
@@ -115,6 +116,18 @@ std::optional<std::wstring> VersionBlock::String(std::wstring_view name) const {
   const VersionNode* value = table ? table->Find(name) : nullptr;
   if (!value || !value->text) return std::nullopt;
   return value->text_value;
+}
+
+void ExpectFixedVersion(const VS_FIXEDFILEINFO& fixed, const FixedVersion& expected) {
+  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed.dwFileVersionMS, expected.version_ms);
+  EXPECT_EQ(fixed.dwFileVersionLS, expected.version_ls);
+  EXPECT_EQ(fixed.dwProductVersionMS, expected.version_ms);
+  EXPECT_EQ(fixed.dwProductVersionLS, expected.version_ls);
+  EXPECT_EQ(fixed.dwFileFlags & fixed.dwFileFlagsMask, expected.flags);
+  EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+  EXPECT_EQ(fixed.dwFileType, expected.type);
+  EXPECT_EQ(fixed.dwFileSubtype, 0u);
 }
 
 }  // namespace test_support

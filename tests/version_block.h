@@ -53,4 +53,16 @@ class VersionBlock {
   std::vector<std::string> faults_;
 };
 
+// What the fixed part of each of the product's version blocks holds: its signature, one version for the
+// file and the product, these of the flags it marks as valid, 32-bit Windows, the file's type and no
+// subtype.
+struct FixedVersion {
+  DWORD version_ms;  // the first two fields
+  DWORD version_ls;  // the last two
+  DWORD flags;
+  DWORD type;  // VFT_APP, VFT_DLL
+};
+// Checks `fixed` against it with GoogleTest's expectations.
+void ExpectFixedVersion(const VS_FIXEDFILEINFO& fixed, const FixedVersion& expected);
+
 }  // namespace test_support

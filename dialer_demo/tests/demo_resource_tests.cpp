@@ -43,14 +43,7 @@ TEST_F(DemoResources, TheVersionBlockDescribesTheApplicationWithoutSelfRegistrat
   const test_support::VersionBlock version = test_support::VersionBlock::OfFile(DemoPath());
   const std::optional<VS_FIXEDFILEINFO> fixed = version.Fixed();
   ASSERT_TRUE(fixed);
-  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-  EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0u);
-  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  test_support::ExpectFixedVersion(*fixed, {0x00010000, 0, 0, VFT_APP});
 
   const test_support::VersionNode* translation = version.root().Find(L"VarFileInfo\\Translation");
   ASSERT_NE(translation, nullptr);

@@ -372,15 +372,8 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
   ASSERT_EQ(root.bytes.size(), sizeof(VS_FIXEDFILEINFO));
   const VS_FIXEDFILEINFO fixed = *version.Fixed();
-  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwProductVersionLS, 0u);
-  EXPECT_EQ(fixed.dwFileFlags, 0u);
-  EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-  EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_DLL));
-  EXPECT_EQ(fixed.dwFileSubtype, 0u);
+  test_support::ExpectFixedVersion(fixed, {0x00010000, 0, 0, VFT_DLL});
+  EXPECT_EQ(fixed.dwFileFlags, 0u) << "no flags, valid or not";
 
   ASSERT_EQ(root.children.size(), 2u);
   const test_support::VersionNode& strings = root.children[0];

@@ -366,16 +366,9 @@ TEST_F(HelixResources, TheVersionBlockIsExactlyAsGiven) {
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
   const std::optional<VS_FIXEDFILEINFO> fixed = version.Fixed();
   ASSERT_TRUE(fixed);
-  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+  test_support::ExpectFixedVersion(*fixed, {0x00010000, 0x00000001, VS_FF_DEBUG, VFT_APP});
   EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
-  EXPECT_EQ(fixed->dwFileFlags, static_cast<DWORD>(VS_FF_DEBUG));
-  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-  EXPECT_EQ(fixed->dwFileSubtype, 0u);
+  EXPECT_EQ(fixed->dwFileFlags, static_cast<DWORD>(VS_FF_DEBUG)) << "no flags beyond the valid ones";
   EXPECT_EQ(fixed->dwFileDateMS, 0u);
   EXPECT_EQ(fixed->dwFileDateLS, 0u);
 
