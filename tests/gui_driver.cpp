@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "unique_handle.h"
+
 #include "utf8.h"
 
 namespace test_support {
@@ -18,8 +20,7 @@ constexpr UINT kRunAfterEcho = WM_APP + 2;
 
 struct PendingWork {
   std::function<void()> work;
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~PendingWork() { CloseHandle(done); }
+  UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 // Written by the GUI thread's hooks, read by the script's thread.
@@ -103,7 +104,7 @@ LRESULT CALLBACK GuiThread::Procedure(HWND window, UINT message, WPARAM wparam, 
   if (message == kRun) {
     auto* pending = reinterpret_cast<PendingWork*>(lparam);
     pending->work();
-    SetEvent(pending->done);
+    SetEvent(pending->done.get());
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -115,7 +116,7 @@ bool GuiThread::Run(const std::function<void()>& work, std::chrono::milliseconds
     delete pending;
     return false;
   }
-  const bool done = WaitForSingleObject(pending->done, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+  const bool done = WaitForSingleObject(pending->done.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   // On a timeout the work may still run later; leaking it then is the lesser harm in a failing test.
   if (done) {
     delete pending;

@@ -10,6 +10,7 @@
 #include "gui_driver.h"
 #include "icon_group.h"
 #include "pe_file.h"
+#include "unique_handle.h"
 #include "unique_window.h"
 #include "version_block.h"
 #include "wait.h"
@@ -73,20 +74,19 @@ TEST(WaitUntil, PumpsMessagesWhileItWaits) {
 }
 
 TEST(ChildProcess, IsStoppedWhenItsOwnerGoesAway) {
-  HANDLE duplicate = nullptr;
+  UniqueHandle duplicate;
   {
-    ChildProcess child(L"C:\\windows\\system32\\notepad.exe");
+    ChildProcess child(test_support::SystemProgram(L"notepad.exe"));
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), child.handle(), GetCurrentProcess(), &duplicate,
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), child.handle(), GetCurrentProcess(), duplicate.Receive(),
                                 SYNCHRONIZE, FALSE, 0));
     EXPECT_FALSE(child.WaitForExit(100ms));
   }
-  EXPECT_EQ(WaitForSingleObject(duplicate, 0), WAIT_OBJECT_0);
-  CloseHandle(duplicate);
+  EXPECT_EQ(WaitForSingleObject(duplicate.get(), 0), WAIT_OBJECT_0);
 }
 
 TEST(ChildProcess, ReportsTheExitCodeOfAProgramThatEnds) {
-  ChildProcess child(L"C:\\windows\\system32\\cmd.exe /c exit 7");
+  ChildProcess child(test_support::SystemProgram(L"cmd.exe") + L" /c exit 7");
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.WaitForExit(10s));
   EXPECT_EQ(child.ExitCode(), 7u);

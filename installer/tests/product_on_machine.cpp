@@ -31,9 +31,9 @@ bool On64BitWindows() {
 }
 
 RegistryKey OpenKey(HKEY root, const std::wstring& path, REGSAM access, RegistryView view) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, path.c_str(), 0, access | view.access, &opened) != ERROR_SUCCESS) return RegistryKey();
-  return RegistryKey(opened);
+  RegistryKey key;
+  if (RegOpenKeyExW(root, path.c_str(), 0, access | view.access, key.Receive()) != ERROR_SUCCESS) return RegistryKey();
+  return key;
 }
 
 std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path, RegistryView view) {
