@@ -267,6 +267,9 @@ class RosterTest : public testing::Test {
     ASSERT_TRUE(dialog.TypeEntry(name, number));
   }
 
+  // A script that accepts the entry on view.
+  static void Accept(const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); }
+
   static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
 
   // Scrolls from slot 0 down to `slot`, one entry at a time.
@@ -306,8 +309,7 @@ TEST_P(GetEntry, CancelReturnsZeroAndLeavesTheCallersStringsAsTheyWereNullOnesIn
   ComPtr<IUnknown> roster = NewRoster();
   Bstr earlier_name;
   Bstr earlier_number;
-  Call(GetParam(), roster.get(), earlier_name, earlier_number,
-       [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  Call(GetParam(), roster.get(), earlier_name, earlier_number, Accept);
   ASSERT_EQ(earlier_name.view(), NameOf(0));
 
   Bstr nam(L"kept as it was");
@@ -911,10 +913,7 @@ TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
   }
   Bstr nam;
   Bstr num;
-  EXPECT_EQ(Call(kThroughTable, roster.get(), nam, num,
-                 [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
-                .flag,
-            -1);
+  EXPECT_EQ(Call(kThroughTable, roster.get(), nam, num, Accept).flag, -1);
   EXPECT_EQ(nam.view(), NameOf(0));
 }
 
@@ -924,11 +923,10 @@ TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
   const std::wstring long_name(3000, L'n');
   WriteDirectory(directory_test::EntryLine(long_name, L"555-0100"));
   ComPtr<IUnknown> roster = NewRoster();
-  const auto accept = [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); };
   {
     Bstr nam;
     Bstr num;
-    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, accept).flag, -1);
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, Accept).flag, -1);
     ASSERT_EQ(nam.view(), long_name);
   }
   test_support::AllocatorSpy allocator;
@@ -958,7 +956,7 @@ TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
 
   SCOPED_TRACE("the copy handed to the caller refused: the call fails for want of memory");
   allocator.Refuse(long_string, 1);
-  outcome = Call(kThroughTable, roster.get(), nam, num, accept);
+  outcome = Call(kThroughTable, roster.get(), nam, num, Accept);
   EXPECT_EQ(allocator.refused(), 2);
   EXPECT_EQ(outcome.result, E_OUTOFMEMORY);
   EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Utf8(outcome.error_text);
@@ -977,8 +975,7 @@ TEST_F(RosterTest, AcceptFreesTheStringsTheCallerPassedIn) {
   Bstr num(L"passed number");
   const BSTR passed_name = nam.get();
   const BSTR passed_number = num.get();
-  const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
-                               [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  const Outcome outcome = Call(kThroughTable, roster.get(), nam, num, Accept);
   ASSERT_EQ(outcome.flag, -1);
   EXPECT_EQ(nam.view(), NameOf(0));
   EXPECT_TRUE(allocator.FreedBlockHolding(passed_name));
@@ -993,10 +990,7 @@ TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) 
   {
     Bstr nam;
     Bstr num;
-    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num,
-                   [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
-                  .flag,
-              -1);
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, Accept).flag, -1);
   }
   ComPtr<_Roster> table = As<_Roster>(roster.get(), kInterfaceId);
   Bstr nam(L"untouched");
