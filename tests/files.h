@@ -20,6 +20,8 @@ bool WriteBytes(const std::wstring& path, std::string_view bytes);
 bool RewriteBytes(const std::wstring& path, std::string_view bytes);
 std::optional<std::string> ReadBytes(const std::wstring& path);
 bool Exists(const std::wstring& path);
+// Whether two paths are the same but for case, as the file system compares names.
+bool SamePath(std::wstring_view left, std::wstring_view right);
 // Names in `folder` (with a trailing backslash) matching `pattern`, sorted.
 std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar_t* pattern = L"*");
 // Deletes `folder` (with a trailing backslash) and everything in it, read-only files too.

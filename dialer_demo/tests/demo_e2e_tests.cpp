@@ -89,7 +89,7 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
   EXPECT_FALSE(run.HasFailureMessage()) << "DialPhone's answer changes nothing";
   std::wstring ringer;
   EXPECT_TRUE(run.RingerLoaded(&ringer));
-  EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
+  EXPECT_TRUE(test_support::SamePath(ringer, run.folder() + L"ringer.dll")) << Utf8(ringer);
   EXPECT_TRUE(run.Close());
 }
 
@@ -249,7 +249,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     PlaceCallThatWorks(run, 1);
     std::wstring ringer;
     ASSERT_TRUE(run.RingerLoaded(&ringer));
-    EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
+    EXPECT_TRUE(test_support::SamePath(ringer, run.folder() + L"ringer.dll")) << Utf8(ringer);
     EXPECT_TRUE(run.Close());
   }
 }

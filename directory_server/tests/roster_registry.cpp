@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "files.h"
 #include "registry_key.h"
 #include "roster_test_support.h"
 #include "utf8.h"
@@ -25,10 +26,6 @@ constexpr wchar_t kAutomationMarshaler[] = L"{00020424-0000-0000-C000-0000000000
 // key, while a 32-bit process does.)
 constexpr REGSAM kShared = 0;
 
-bool SamePath(const std::optional<std::wstring>& found, const std::wstring& expected) {
-  return found && _wcsicmp(found->c_str(), expected.c_str()) == 0;
-}
-
 // An entry a registration writes, with the view it is read in and the value it must hold.
 struct Entry {
   REGSAM view;
@@ -43,7 +40,9 @@ std::function<bool(const std::optional<std::wstring>&)> Is(const std::wstring& e
 }
 
 std::vector<Entry> RegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
-  const auto is_path = [path](const std::optional<std::wstring>& found) { return SamePath(found, path); };
+  const auto is_path = [path](const std::optional<std::wstring>& found) {
+    return found && test_support::SamePath(*found, path);
+  };
   const std::wstring system = build.system;
   return {
       {kShared, L"RosterLib.Roster\\CLSID", nullptr, Is(Text(kClassId)), "the class identity"},

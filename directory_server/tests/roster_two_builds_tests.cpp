@@ -27,6 +27,7 @@ using directory_test::NumberOf;
 using roster_test::DialogWindow;
 using test_support::ChildProcess;
 using test_support::Quoted;
+using test_support::SamePath;
 using test_support::Utf8;
 
 constexpr std::chrono::seconds kExitLimit{60};
@@ -83,10 +84,6 @@ std::wstring LoadedRoster(const ChildProcess& process) {
     if (file.size() >= 11 && _wcsicmp(file.c_str() + file.size() - 11, L"\\roster.dll") == 0) return file;
   }
   return L"";
-}
-
-bool SamePath(const std::wstring& found, const std::wstring& expected) {
-  return _wcsicmp(found.c_str(), expected.c_str()) == 0;
 }
 
 class TwoBuilds : public testing::Test {

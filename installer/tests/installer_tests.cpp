@@ -35,6 +35,7 @@ using test_support::ChildProcess;
 using test_support::Environment;
 using test_support::Quoted;
 using test_support::ReadBytes;
+using test_support::SamePath;
 using test_support::SystemFolder;
 using test_support::VersionBlock;
 using test_support::WaitUntil;
@@ -92,10 +93,6 @@ std::wstring DirectoryFile() { return DirectoryFileFor(DefaultInstallFolder()); 
 std::vector<std::wstring> PagesBeforeInstalling() {
   if (kSetupFor64BitWindows) return {L"Installation Options", L"Installation Folder"};
   return {L"Installation Folder"};
-}
-
-bool SamePath(const std::wstring& left, const std::wstring& right) {
-  return CompareStringOrdinal(left.c_str(), -1, right.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 std::vector<std::wstring> InstalledNames() {
