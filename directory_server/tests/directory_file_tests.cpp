@@ -385,15 +385,17 @@ TEST_P(LoadFailureTest, FailsWithTheReasonAndCreatesNothing) {
   ExpectFileSystemUnchanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, LoadFailureTest,
-    testing::Values(FailureCase{"MissingFile", L"phone.dat", Arrangement::kNothing, kFileNotFound},
-                    FailureCase{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound},
-                    FailureCase{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName},
-                    FailureCase{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied},
-                    FailureCase{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
-                                kSharingViolation}),
-    CaseName<FailureCase>);
+// The failures that a load and a save meet alike.
+const FailureCase kMissingFolder{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound};
+const FailureCase kBadFileName{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName};
+const FailureCase kFolderAtThePath{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied};
+const FailureCase kHeldForWriting{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
+                                  kSharingViolation};
+
+INSTANTIATE_TEST_SUITE_P(Reasons, LoadFailureTest,
+                         testing::Values(FailureCase{"MissingFile", L"phone.dat", Arrangement::kNothing, kFileNotFound},
+                                         kMissingFolder, kBadFileName, kFolderAtThePath, kHeldForWriting),
+                         CaseName<FailureCase>);
 
 using SaveFailureTest = FileSystemFailureTest;
 
@@ -402,15 +404,12 @@ TEST_P(SaveFailureTest, FailsWithTheReasonAndLeavesTheOldFileWhole) {
   ExpectFileSystemUnchanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, SaveFailureTest,
-    testing::Values(FailureCase{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound},
-                    FailureCase{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName},
-                    FailureCase{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied},
-                    FailureCase{"ReadOnlyFile", L"phone.dat", Arrangement::kReadOnlyFile, kAccessDenied},
-                    FailureCase{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
-                                kSharingViolation}),
-    CaseName<FailureCase>);
+INSTANTIATE_TEST_SUITE_P(Reasons, SaveFailureTest,
+                         testing::Values(kMissingFolder, kBadFileName, kFolderAtThePath,
+                                         FailureCase{"ReadOnlyFile", L"phone.dat", Arrangement::kReadOnlyFile,
+                                                     kAccessDenied},
+                                         kHeldForWriting),
+                         CaseName<FailureCase>);
 
 class HalfWaySaveTest : public FileSystemFailureTest {};
 
