@@ -9,9 +9,8 @@ namespace dialog_test {
 namespace {
 
 RECT Expected(int left, int top, int width, int height) {
-  const int x = test_support::DisplayDpi(LOGPIXELSX), y = test_support::DisplayDpi(LOGPIXELSY);
-  const LONG l = MulDiv(left, x, 1440), t = MulDiv(top, y, 1440);
-  return {l, t, l + MulDiv(width, x, 1440), t + MulDiv(height, y, 1440)};
+  const LONG l = test_support::PixelsX(left), t = test_support::PixelsY(top);
+  return {l, t, l + test_support::PixelsX(width), t + test_support::PixelsY(height)};
 }
 
 // A child's rectangle in its parent's client coordinates.
