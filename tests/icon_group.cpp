@@ -66,7 +66,8 @@ void ExpectIconGroupIsIconFile(const ResourceFile& module, WORD number, std::str
     const DWORD size = At<DWORD>(icon_file, in_file + 8);
     const DWORD offset = At<DWORD>(icon_file, in_file + 12);
     ASSERT_LE(size_t{offset} + size, icon_file.size()) << "image " << image;
-    EXPECT_EQ(module.Data(RT_ICON, MAKEINTRESOURCEW(At<WORD>(group, in_group + 12))), Bytes(icon_file.substr(offset, size)))
+    EXPECT_EQ(module.Data(RT_ICON, MAKEINTRESOURCEW(At<WORD>(group, in_group + 12))),
+              Bytes(icon_file.substr(offset, size)))
         << "image " << image;
   }
 }

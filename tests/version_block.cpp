@@ -58,7 +58,9 @@ class NodeReader {
   Value At(size_t offset) const {
     return StoredValue<Value>(bytes_, offset);
   }
-  void Fault(size_t offset, const char* what) { faults_.push_back("the node at " + std::to_string(offset) + " " + what); }
+  void Fault(size_t offset, const char* what) {
+    faults_.push_back("the node at " + std::to_string(offset) + " " + what);
+  }
 
   const std::vector<BYTE>& bytes_;
   std::vector<std::string>& faults_;
