@@ -6,6 +6,8 @@
 #                                  definitions would clash.
 set(idl_includes -I/usr/include/wine/wine/windows -L${WINE_WINDOWS_LIBRARIES})
 set(unname ${PROJECT_SOURCE_DIR}/tools/unname_return_values.py)
+# What the build's scripts read IDL files with (cmake -P): the identities and names they declare.
+set(IDL_READER ${CMAKE_CURRENT_LIST_DIR}/idl_reader.cmake)
 
 function(compile_idl name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "IDENTITIES" "" "")
