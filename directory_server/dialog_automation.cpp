@@ -7,7 +7,7 @@
 
 namespace roster {
 
-const IID& DialogInterfaceId() { return __uuidof(Form1Dispatch); }
+const IID& DialogInterfaceId() { return __uuidof(Form1); }
 
 }  // namespace roster
 
@@ -16,8 +16,8 @@ using roster::TypeInfoOf;
 HRESULT STDMETHODCALLTYPE DialogAutomation::QueryInterface(REFIID id, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (id != IID_IUnknown && id != IID_IDispatch && id != __uuidof(Form1Dispatch)) return E_NOINTERFACE;
-  *object = static_cast<Form1Dispatch*>(this);
+  if (id != IID_IUnknown && id != IID_IDispatch && id != __uuidof(Form1)) return E_NOINTERFACE;
+  *object = static_cast<Form1*>(this);
   AddRef();
   return S_OK;
 }
@@ -51,7 +51,7 @@ HRESULT STDMETHODCALLTYPE DialogAutomation::Invoke(DISPID member, REFIID id, LCI
   ComPtr<ITypeInfo> info;
   const HRESULT found = roster::GetTypeInfo(TypeInfoOf::kForm1Interface, info.Receive());
   if (FAILED(found)) return found;
-  return info->Invoke(static_cast<Form1Dispatch*>(this), member, flags, arguments, result, exception,
+  return info->Invoke(static_cast<Form1*>(this), member, flags, arguments, result, exception,
                       argument_error);
 }
 

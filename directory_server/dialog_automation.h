@@ -8,20 +8,12 @@
 #include <oaidl.h>
 
 #include "directory_dialog.h"
-
-// The dialog class is called Form1 too: in C++ the generated interface takes another name. Both type
-// libraries are called RosterLib, and the generated headers guard their contents by that name: this one
-// is read whether or not the public one was, and leaves the guard as it found it.
-#pragma push_macro("__RosterLib_LIBRARY_DEFINED__")
-#undef __RosterLib_LIBRARY_DEFINED__
-#define Form1 Form1Dispatch
 #include "form1_idl.h"
-#undef Form1
-#pragma pop_macro("__RosterLib_LIBRARY_DEFINED__")
 
-class DialogAutomation final : public Form1Dispatch {
+// Form1 here is the generated interface; the dialog's class of the same name is telephone_book::Form1.
+class DialogAutomation final : public Form1 {
  public:
-  explicit DialogAutomation(const Form1& dialog) : dialog_(dialog) {}
+  explicit DialogAutomation(const telephone_book::Form1& dialog) : dialog_(dialog) {}
   DialogAutomation(const DialogAutomation&) = delete;
   DialogAutomation& operator=(const DialogAutomation&) = delete;
 
@@ -46,6 +38,6 @@ class DialogAutomation final : public Form1Dispatch {
   HRESULT STDMETHODCALLTYPE get_Result_Num(BSTR* value) override;
 
  private:
-  const Form1& dialog_;
+  const telephone_book::Form1& dialog_;
   LONG references_ = 0;
 };

@@ -32,6 +32,7 @@
 namespace {
 
 using bench::Median;
+using telephone_book::Form1;
 using bench::SettingOverride;
 
 constexpr wchar_t kDialogTitle[] = L"Telephone Book";
