@@ -9,9 +9,12 @@
 
 #include "directory_dialog.h"
 #include "form1_idl.h"
+#include "type_info_dispatch.h"
+
+namespace roster {
 
 // Form1 here is the generated interface; the dialog's class of the same name is telephone_book::Form1.
-class DialogAutomation final : public Form1 {
+class DialogAutomation final : public TypeInfoDispatch<Form1, DualInterface::kForm1> {
  public:
   explicit DialogAutomation(const telephone_book::Form1& dialog) : dialog_(dialog) {}
   DialogAutomation(const DialogAutomation&) = delete;
@@ -26,13 +29,6 @@ class DialogAutomation final : public Form1 {
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
   ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&references_)); }
 
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* arguments,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
-
   HRESULT STDMETHODCALLTYPE get_Result(VARIANT_BOOL* value) override;
   HRESULT STDMETHODCALLTYPE get_Result_Name(BSTR* value) override;
   HRESULT STDMETHODCALLTYPE get_Result_Num(BSTR* value) override;
@@ -41,3 +37,5 @@ class DialogAutomation final : public Form1 {
   const telephone_book::Form1& dialog_;
   LONG references_ = 0;
 };
+
+}  // namespace roster
