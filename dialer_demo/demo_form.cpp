@@ -7,7 +7,7 @@
 #include "bstr.h"
 #include "com_ptr.h"
 #include "resource.h"
-#include "roster_interface.h"
+#include "roster_idl.h"
 #include "system_message.h"
 
 namespace {
@@ -59,7 +59,7 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
   Bstr number;
   VARIANT_BOOL accepted = VARIANT_FALSE;
   if (const HRESULT created =
-          CoCreateInstance(kClsidRoster, nullptr, CLSCTX_INPROC_SERVER, kIidRoster, roster.ReceiveVoid());
+          CoCreateInstance(CLSID_Roster, nullptr, CLSCTX_INPROC_SERVER, IID__Roster, roster.ReceiveVoid());
       FAILED(created))
     return ClickFailure{L"The telephone book cannot be opened: the Roster class cannot be created.", created, {}};
   // An error object left over from an earlier failure must not be taken for this call's.
