@@ -17,6 +17,8 @@
 
 namespace dialog_test {
 
+using telephone_book::Form1;
+
 // What the dialog shows and keeps, read in one go on its own thread.
 struct State {
   std::wstring name;
