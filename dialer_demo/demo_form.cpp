@@ -7,20 +7,14 @@
 #include "bstr.h"
 #include "com_ptr.h"
 #include "resource.h"
-#include "roster_interface.h"
+#include "roster_idl.h"
+#include "system_message.h"
 
 namespace {
 
-// The text the system has for `code`, without its line end.
-std::wstring SystemMessage(HRESULT code) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::wstring message(text ? text : L"", length);
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-    message.pop_back();
+// The text the system has for `code`, or one of the demo's own where it has none.
+std::wstring TextOf(HRESULT code) {
+  std::wstring message = SystemMessage(code);
   if (!message.empty()) return message;
   // Not every system has a text for the failure a missing registration gives.
   if (code == REGDB_E_CLASSNOTREG) return L"Class not registered.";
@@ -65,7 +59,7 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
   Bstr number;
   VARIANT_BOOL accepted = VARIANT_FALSE;
   if (const HRESULT created =
-          CoCreateInstance(kClsidRoster, nullptr, CLSCTX_INPROC_SERVER, kIidRoster, roster.ReceiveVoid());
+          CoCreateInstance(CLSID_Roster, nullptr, CLSCTX_INPROC_SERVER, IID__Roster, roster.ReceiveVoid());
       FAILED(created))
     return ClickFailure{L"The telephone book cannot be opened: the Roster class cannot be created.", created, {}};
   // An error object left over from an earlier failure must not be taken for this call's.
@@ -102,6 +96,6 @@ std::wstring Form1::Describe(const ClickFailure& failure) {
   swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(failure.code));
   std::wstring text = L"The call was not placed. " + failure.step + L"\n\n";
   if (!failure.description.empty()) text += failure.description + L"\n";
-  text += SystemMessage(failure.code) + L" (" + code + L")";
+  text += TextOf(failure.code) + L" (" + code + L")";
   return text;
 }

@@ -2,57 +2,41 @@
 # the library's identity and version, its one class's identity and the identity of the class's default
 # interface, with the names they go by.
 #
-#   cmake -DIDL=<roster.idl> -DTEMPLATE=<manifest.in> -DOUTPUT=<manifest> -DSERVER_FILE=<roster.dll>
-#         -DARCHITECTURE=<x86|x64> -DVERSION=<major.minor> -P demo_manifest.cmake
+#   cmake -DIDL=<roster.idl> -DIDL_READER=<cmake/idl_reader.cmake> -DTEMPLATE=<manifest.in>
+#         -DOUTPUT=<manifest> -DSERVER_FILE=<roster.dll> -DARCHITECTURE=<x86|x64> -DVERSION=<major.minor>
+#         -P demo_manifest.cmake
 
-foreach(input IDL TEMPLATE OUTPUT SERVER_FILE ARCHITECTURE VERSION)
+foreach(input IDL IDL_READER TEMPLATE OUTPUT SERVER_FILE ARCHITECTURE VERSION)
   if(NOT DEFINED ${input})
     message(FATAL_ERROR "demo_manifest.cmake needs -D${input}=...")
   endif()
 endforeach()
 
-file(READ "${IDL}" idl)
-# Comments could hold anything that looks like an attribute.
-string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" idl "${idl}")
-string(REGEX REPLACE "//[^\n]*" "" idl "${idl}")
+include(${IDL_READER})
+idl_read("${IDL}" idl)
 
-# The attribute list in brackets in front of the one declaration of <kind>, and the declaration's name.
-function(declaration kind attributes_variable name_variable)
-  string(REGEX MATCHALL "\\[[^]]*\\][ \t\r\n]*${kind}[ \t\r\n]+[A-Za-z_][A-Za-z0-9_]*" found "${idl}")
-  list(LENGTH found count)
+# The name of the one definition of <kind>, where the manifest takes one.
+function(the_one kind variable)
+  idl_declarations("${idl}" ${kind} names)
+  list(LENGTH names count)
   if(NOT count EQUAL 1)
-    message(FATAL_ERROR "${IDL}: ${count} declarations of a ${kind}, where the manifest takes one")
+    message(FATAL_ERROR "${IDL}: ${count} definitions of a ${kind}, where the manifest takes one")
   endif()
-  string(REGEX MATCH "^\\[([^]]*)\\][ \t\r\n]*${kind}[ \t\r\n]+([A-Za-z0-9_]+)$" ignored "${found}")
-  set(${attributes_variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-  set(${name_variable} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+  set(${variable} "${names}" PARENT_SCOPE)
 endfunction()
 
-function(attribute attributes name pattern variable)
-  if(NOT attributes MATCHES "(^|[ \t\r\n,])${name}[ \t\r\n]*\\([ \t\r\n]*(${pattern})[ \t\r\n]*\\)")
-    message(FATAL_ERROR "${IDL}: no ${name}(...) in [${attributes}]")
-  endif()
-  set(${variable} "${CMAKE_MATCH_2}" PARENT_SCOPE)
-endfunction()
+the_one(library LIBRARY_NAME)
+idl_attribute("${idl}" library ${LIBRARY_NAME} uuid "${IDL_GUID}" LIBRARY_ID)
+idl_attribute("${idl}" library ${LIBRARY_NAME} version "[0-9]+\\.[0-9]+" LIBRARY_VERSION)
 
-set(guid "[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+")
-
-declaration(library library_attributes LIBRARY_NAME)
-attribute("${library_attributes}" uuid "${guid}" LIBRARY_ID)
-attribute("${library_attributes}" version "[0-9]+\\.[0-9]+" LIBRARY_VERSION)
-
-declaration(coclass class_attributes CLASS_NAME)
-attribute("${class_attributes}" uuid "${guid}" CLASS_ID)
+the_one(coclass CLASS_NAME)
+idl_attribute("${idl}" coclass ${CLASS_NAME} uuid "${IDL_GUID}" CLASS_ID)
 # The registration's programmatic identifier: the library's name, a point, the class's name.
 set(PROG_ID "${LIBRARY_NAME}.${CLASS_NAME}")
 
-# The class's default interface, and its identity where the interface is declared.
-if(NOT idl MATCHES "coclass[ \t\r\n]+${CLASS_NAME}[ \t\r\n]*{[^}]*\\[[ \t\r\n]*default[ \t\r\n]*\\][ \t\r\n]*interface[ \t\r\n]+([A-Za-z0-9_]+)")
-  message(FATAL_ERROR "${IDL}: ${CLASS_NAME} names no default interface")
-endif()
-set(INTERFACE_NAME "${CMAKE_MATCH_1}")
-string(REGEX MATCH "\\[[^]]*\\][ \t\r\n]*interface[ \t\r\n]+${INTERFACE_NAME}[ \t\r\n]*:" interface_declaration "${idl}")
-attribute("${interface_declaration}" uuid "${guid}" INTERFACE_ID)
+# The class's default interface, and its identity where the interface is defined.
+idl_default_interface("${idl}" ${CLASS_NAME} INTERFACE_NAME)
+idl_attribute("${idl}" interface ${INTERFACE_NAME} uuid "${IDL_GUID}" INTERFACE_ID)
 
 string(TOUPPER "${LIBRARY_ID}" LIBRARY_ID)
 string(TOUPPER "${CLASS_ID}" CLASS_ID)

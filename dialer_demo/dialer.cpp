@@ -2,14 +2,7 @@
 
 #include <type_traits>
 
-namespace {
-
-HRESULT LastError() {
-  const DWORD error = GetLastError();
-  return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
-}
-
-}  // namespace
+#include "last_error.h"
 
 HRESULT Dialer::Bind(DialPhoneRoutine& routine) {
   if (!routine_) {

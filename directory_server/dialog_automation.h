@@ -8,20 +8,15 @@
 #include <oaidl.h>
 
 #include "directory_dialog.h"
-
-// The dialog class is called Form1 too: in C++ the generated interface takes another name. Both type
-// libraries are called RosterLib, and the generated headers guard their contents by that name: this one
-// is read whether or not the public one was, and leaves the guard as it found it.
-#pragma push_macro("__RosterLib_LIBRARY_DEFINED__")
-#undef __RosterLib_LIBRARY_DEFINED__
-#define Form1 Form1Dispatch
 #include "form1_idl.h"
-#undef Form1
-#pragma pop_macro("__RosterLib_LIBRARY_DEFINED__")
+#include "type_info_dispatch.h"
 
-class DialogAutomation final : public Form1Dispatch {
+namespace roster {
+
+// Form1 here is the generated interface; the dialog's class of the same name is telephone_book::Form1.
+class DialogAutomation final : public TypeInfoDispatch<Form1, DualInterface::kForm1> {
  public:
-  explicit DialogAutomation(const Form1& dialog) : dialog_(dialog) {}
+  explicit DialogAutomation(const telephone_book::Form1& dialog) : dialog_(dialog) {}
   DialogAutomation(const DialogAutomation&) = delete;
   DialogAutomation& operator=(const DialogAutomation&) = delete;
 
@@ -34,18 +29,13 @@ class DialogAutomation final : public Form1Dispatch {
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
   ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&references_)); }
 
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale,
-                                          DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* arguments,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
-
   HRESULT STDMETHODCALLTYPE get_Result(VARIANT_BOOL* value) override;
   HRESULT STDMETHODCALLTYPE get_Result_Name(BSTR* value) override;
   HRESULT STDMETHODCALLTYPE get_Result_Num(BSTR* value) override;
 
  private:
-  const Form1& dialog_;
+  const telephone_book::Form1& dialog_;
   LONG references_ = 0;
 };
+
+}  // namespace roster

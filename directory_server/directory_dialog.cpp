@@ -22,6 +22,8 @@ bool IsSlot(int slot) { return slot >= 0 && slot < DirectoryLists::kSlots; }
 
 }  // namespace
 
+namespace telephone_book {
+
 Form1::Form1()
     : Form({L"Telephone Book", {1140, 1380, 5535, 2400}, forms::BorderStyle::kFixedDialog, false, L"roster"}),
       Label1(L"Name:", {240, 360, 615, 255}),
@@ -180,3 +182,5 @@ void Form1::ShowEntry(int slot) {
   Aname.SetText(NameAt(slot));
   Phone.SetText(NumberAt(slot));
 }
+
+}  // namespace telephone_book

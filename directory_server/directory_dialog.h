@@ -16,6 +16,10 @@
 #include "text_box.h"
 #include "vscroll_bar.h"
 
+// The dialog's class keeps its name, Form1, in a namespace of its own: the dialog's automation
+// interface, generated from the private type library, has that name too.
+namespace telephone_book {
+
 class Form1 : public forms::Form {
  public:
   Form1();
@@ -84,3 +88,5 @@ class Form1 : public forms::Form {
   Bstr chosen_name_;
   Bstr chosen_number_;
 };
+
+}  // namespace telephone_book

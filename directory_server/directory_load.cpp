@@ -6,6 +6,7 @@
 #include "directory_format.h"
 #include "directory_text.h"
 #include "disk_file.h"
+#include "last_error.h"
 #include "unique_handle.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "directory_text.h"
 
 #include "directory_file.h"
-#include "disk_file.h"
 #include "exact_ansi_text.h"
+#include "last_error.h"
 
 HRESULT ToFileText(std::wstring_view text, std::string& bytes) {
   const HRESULT converted = ExactAnsiText(text, bytes);

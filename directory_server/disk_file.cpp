@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "directory_file.h"
+#include "last_error.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ std::wstring ExtendedFormOf(const std::wstring& full) {
 }
 
 }  // namespace
-
-HRESULT LastError() {
-  const DWORD error = GetLastError();
-  return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
-}
 
 HRESULT NameOnDisk(const std::wstring& path, std::wstring& name) {
   std::wstring full;

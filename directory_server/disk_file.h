@@ -6,8 +6,6 @@
 
 #include <string>
 
-HRESULT LastError();
-
 // The name to hand the file system for the file at `path`: `path` itself, or its full path in the
 // extended form (\\?\) when that path, or a name made beside it, might not fit in MAX_PATH. Refuses a
 // path that names a device (NUL, COM1, CON, a pipe) with E_DIRECTORY_NOT_A_FILE, without opening it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "disk_file.h"
+#include "last_error.h"
 #include "unique_handle.h"
 
 namespace {

@@ -12,7 +12,7 @@ namespace roster {
 struct LibraryDialog {
   LibraryDialog() : face(form) {}
 
-  Form1 form;
+  telephone_book::Form1 form;
   DialogAutomation face;
   // The dialog's windows belong to the thread that made it.
   const DWORD thread = GetCurrentThreadId();

@@ -10,11 +10,14 @@
 #include <string_view>
 
 #include "bstr.h"
+#include "class_factory.h"
 #include "com_ptr.h"
 #include "excep_info.h"
 #include "library_dialog.h"
+#include "roster_idl.h"
 #include "roster_private.h"
 #include "system_message.h"
+#include "type_info_dispatch.h"
 #include "variant.h"
 
 namespace roster {
@@ -203,7 +206,7 @@ void GetEntryArguments::HandBack() {
   }
 }
 
-class Roster final : public _Roster, public ISupportErrorInfo {
+class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, public ISupportErrorInfo {
  public:
   Roster() { ObjectCreated(); }
   ~Roster() { ObjectDestroyed(); }
@@ -214,7 +217,7 @@ class Roster final : public _Roster, public ISupportErrorInfo {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (id == IID_IUnknown || id == IID_IDispatch || id == IID__Roster) {
+    if (id == IID_IUnknown || id == IID_IDispatch || id == kLibrary.interface_id) {
       *object = static_cast<_Roster*>(this);
     } else if (id == IID_ISupportErrorInfo) {
       *object = static_cast<ISupportErrorInfo*>(this);
@@ -233,50 +236,7 @@ class Roster final : public _Roster, public ISupportErrorInfo {
 
   // ISupportErrorInfo
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID id) override {
-    return id == IID__Roster ? S_OK : S_FALSE;
-  }
-
-  // IDispatch, from the type library
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 1;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID /*locale*/, ITypeInfo** info) override {
-    if (!info) return E_POINTER;
-    *info = nullptr;
-    if (index != 0) return DISP_E_BADINDEX;
-    return roster::GetTypeInfo(TypeInfoOf::kRosterDispatch, info);
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID /*locale*/,
-                                          DISPID* ids) override {
-    if (id != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    ComPtr<ITypeInfo> info;
-    const HRESULT found = roster::GetTypeInfo(TypeInfoOf::kRosterDispatch, info.Receive());
-    if (FAILED(found)) return found;
-    return info->GetIDsOfNames(names, count, ids);
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID /*locale*/, WORD flags, DISPPARAMS* arguments,
-                                   VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override {
-    if (id != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-    ComPtr<ITypeInfo> info;
-    const HRESULT found = roster::GetTypeInfo(TypeInfoOf::kRosterInterface, info.Receive());
-    if (FAILED(found)) return found;
-    auto* self = static_cast<_Roster*>(this);
-    if (!arguments || !IsGetEntry(*info.get(), member, flags)) {
-      return info->Invoke(self, member, flags, arguments, result, exception, argument_error);
-    }
-    // Refused for what it is: the type information would take a script's third argument for a mismatch
-    // of its first.
-    if (arguments->cArgs != GetEntryArguments::kCount || !arguments->rgvarg) return DISP_E_BADPARAMCOUNT;
-    GetEntryArguments adapted;
-    UINT mismatched = 0;
-    const HRESULT made = adapted.Adapt(*arguments, mismatched);
-    if (made == DISP_E_TYPEMISMATCH && argument_error) *argument_error = mismatched;
-    if (FAILED(made)) return made;
-    const HRESULT invoked = info->Invoke(self, member, flags, adapted.get(), result, exception, argument_error);
-    if (SUCCEEDED(invoked)) adapted.HandBack();
-    return invoked;
+    return id == kLibrary.interface_id ? S_OK : S_FALSE;
   }
 
   // _Roster
@@ -289,10 +249,32 @@ class Roster final : public _Roster, public ISupportErrorInfo {
   }
 
  private:
+  HRESULT InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                        EXCEPINFO* exception, UINT* argument_error) override;
   HRESULT ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result);
 
   LONG references_ = 1;
 };
+
+// A late-bound GetEntry gets its two strings adapted first; every other call goes through as it came.
+HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                              EXCEPINFO* exception, UINT* argument_error) {
+  if (!arguments || !IsGetEntry(info, member, flags)) {
+    return TypeInfoDispatch::InvokeThrough(info, member, flags, arguments, result, exception, argument_error);
+  }
+  // Refused for what it is: the type information would take a script's third argument for a mismatch
+  // of its first.
+  if (arguments->cArgs != GetEntryArguments::kCount || !arguments->rgvarg) return DISP_E_BADPARAMCOUNT;
+  GetEntryArguments adapted;
+  UINT mismatched = 0;
+  const HRESULT made = adapted.Adapt(*arguments, mismatched);
+  if (made == DISP_E_TYPEMISMATCH && argument_error) *argument_error = mismatched;
+  if (FAILED(made)) return made;
+  const HRESULT invoked =
+      TypeInfoDispatch::InvokeThrough(info, member, flags, adapted.get(), result, exception, argument_error);
+  if (SUCCEEDED(invoked)) adapted.HandBack();
+  return invoked;
+}
 
 HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
   if (!nam || !num || !result) return Fail(E_POINTER, kNullPointer);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "com_ptr.h"
+#include "last_error.h"
 #include "lent_description.h"
 #include "registry_key.h"
 #include "roster_private.h"
@@ -137,7 +138,7 @@ HRESULT UnregisterTypeLibrary() {
 
 HRESULT RegisterServer() {
   const std::wstring path = ModulePath();
-  if (path.empty()) return GetLastError() ? HRESULT_FROM_WIN32(GetLastError()) : E_FAIL;
+  if (path.empty()) return LastError();
   const std::wstring prog_id = ProgId();
   const std::wstring class_id = Text(kLibrary.class_id);
   HRESULT result = SetDefaultValue(prog_id, kLibrary.class_name);

@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "last_error.h"
+
 namespace forms {
 namespace {
 
@@ -85,11 +87,6 @@ bool IsEnterOrEsc(const MSG& message) {
   return key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
 }
 
-HRESULT LastErrorOr(HRESULT fallback) {
-  const DWORD error = GetLastError();
-  return error ? HRESULT_FROM_WIN32(error) : fallback;
-}
-
 }  // namespace
 
 Form::Form(FormSettings settings) : settings_(std::move(settings)) {}
@@ -114,7 +111,7 @@ HRESULT Form::Load() {
 // The step under way is the one that failed, should it fail.
 HRESULT Form::LoadSteps() {
   load_failure_ = LoadFailure::kWindowClass;
-  if (!RegisterFormClass(&Form::Procedure)) return LastErrorOr(E_FAIL);
+  if (!RegisterFormClass(&Form::Procedure)) return LastError();
   holds_class_ = true;
   load_failure_ = LoadFailure::kWindow;
   if (const HRESULT made = CreateWindowAndControls(); FAILED(made)) return made;
@@ -132,18 +129,18 @@ HRESULT Form::CreateWindowAndControls() {
   if (!settings_.show_in_taskbar) {
     hidden_owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                                 ThisModule(), nullptr));
-    if (!hidden_owner_) return LastErrorOr(E_FAIL);
+    if (!hidden_owner_) return LastError();
   }
   // WM_NCCREATE binds the window to this form.
   HWND window = CreateWindowExW(frame.extended_style, kWindowClass, settings_.caption.c_str(), frame.style,
                                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                                 hidden_owner_.get(), nullptr, ThisModule(), this);
-  if (!window) return LastErrorOr(E_FAIL);
+  if (!window) return LastError();
   if (settings_.icon) ShowIcon(window, settings_.icon);
   font_.Reset(CreateMessageFont());
   for (size_t index = 0; index < controls_.size(); ++index) {
     if (!controls_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.get(), resolution))
-      return LastErrorOr(E_FAIL);
+      return LastError();
   }
   return S_OK;
 }

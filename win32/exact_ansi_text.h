@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "last_error.h"
+
 // The bytes of `text`, or HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION) when a character has no exact
 // match in the code page.
 inline HRESULT ExactAnsiText(std::wstring_view text, std::string& bytes) {
@@ -20,10 +22,7 @@ inline HRESULT ExactAnsiText(std::wstring_view text, std::string& bytes) {
   BOOL* report_default = utf8 ? nullptr : &used_default;
   const int length = static_cast<int>(text.size());
   const int size = WideCharToMultiByte(code_page, flags, text.data(), length, nullptr, 0, nullptr, report_default);
-  if (size == 0) {
-    const DWORD error = GetLastError();
-    return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
-  }
+  if (size == 0) return LastError();
   if (used_default) return HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION);
   bytes.resize(static_cast<size_t>(size));
   WideCharToMultiByte(code_page, flags, text.data(), length, bytes.data(), size, nullptr, nullptr);

@@ -13,6 +13,7 @@
 
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "demo_form_idl.h"
 #include "environment.h"
 #include "files.h"
 #include "icon_group.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-// {440C9216-559B-11CF-A7B2-444553540000}
-constexpr GUID kForm1 = {0x440C9216, 0x559B, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+// The identity of the window's interface as demo_form.idl writes it.
+const GUID& kForm1 = IID_Form1;
 
 using test_support::Environment;
 

@@ -17,7 +17,7 @@
 #include "gui_driver.h"
 #include "import_hook.h"
 #include "ringer_record.h"
-#include "roster_interface.h"
+#include "roster_idl.h"
 #include "utf8.h"
 #include "wait.h"
 
@@ -78,7 +78,7 @@ class TestRoster final : public _Roster {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kIidRoster) return E_NOINTERFACE;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID__Roster) return E_NOINTERFACE;
     *out = static_cast<_Roster*>(this);
     AddRef();
     return S_OK;
@@ -183,7 +183,7 @@ class DemoWindow : public testing::Test {
     record_ = RecordPath();
     DeleteFileW(record_.c_str());
     SetEnvironmentVariableW(L"RINGER_RECORD_FILE", record_.c_str());
-    ASSERT_EQ(CoRegisterClassObject(kClsidRoster, &factory_, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+    ASSERT_EQ(CoRegisterClassObject(CLSID_Roster, &factory_, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
               S_OK);
     form_ = std::make_unique<Form1>();
     ASSERT_EQ(form_->Show(), S_OK);

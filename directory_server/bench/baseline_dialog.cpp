@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "bench_support.h"
+#include "last_error.h"
 #include "unique_handle.h"
 
 namespace {
@@ -52,11 +53,6 @@ constexpr int kFirstId = 100;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-
-HRESULT LastError() {
-  const DWORD error = GetLastError();
-  return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
-}
 
 std::wstring SettingPath() {
   wchar_t path[MAX_PATH];

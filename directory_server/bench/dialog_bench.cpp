@@ -28,6 +28,7 @@
 namespace {
 
 using bench::Median;
+using telephone_book::Form1;
 using bench::SettingOverride;
 
 HRESULT WriteFullDirectory() {

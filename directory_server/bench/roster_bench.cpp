@@ -23,6 +23,7 @@
 #include "com_ptr.h"
 #include "directory_dialog.h"
 #include "directory_file.h"
+#include "last_error.h"
 #include "loaded_library.h"
 #include "registry_key.h"
 #include "roster_idl.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using bench::Median;
+using telephone_book::Form1;
 using bench::SettingOverride;
 
 constexpr wchar_t kDialogTitle[] = L"Telephone Book";
@@ -259,7 +261,7 @@ class RegistrationForTheRun {
   static HRESULT Call(const char* name) {
     LoadedLibrary library((ExecutableFolder() + L"..\\roster.dll").c_str());
     auto* entry = library.Export<HRESULT STDAPICALLTYPE()>(name);
-    return entry ? entry() : HRESULT_FROM_WIN32(GetLastError());
+    return entry ? entry() : LastError();
   }
 
   bool registered_ = false;

@@ -18,6 +18,8 @@
 
 namespace dialog_test {
 
+using telephone_book::Form1;
+
 // What the dialog shows, as its other tests see it from outside, and what it keeps, read in one go on its
 // own thread.
 struct State : roster_test::DialogView {

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr CLSID kClassId = {0x9E478F61, 0x5583, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID kInterfaceId = {0x9E478F60, 0x5583, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-
 enum Step : int {
   kJoined = 10,
   kCreated,
@@ -63,7 +60,7 @@ bool DialogWindowLeft() {
 
 ComPtr<_Roster> NewRoster() {
   ComPtr<_Roster> roster;
-  CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, kInterfaceId, roster.ReceiveVoid());
+  CoCreateInstance(CLSID_Roster, nullptr, CLSCTX_INPROC_SERVER, IID__Roster, roster.ReceiveVoid());
   return roster;
 }
 

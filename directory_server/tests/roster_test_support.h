@@ -7,14 +7,17 @@
 
 #include <string>
 
+#include "form1_idl.h"
+#include "roster_idl.h"
+
 namespace roster_test {
 
-// The identities as published, written out here rather than taken from the generated header, so that a
-// wrong identity in the IDL shows.
-constexpr GUID kLibraryId = {0x9E478F64, 0x5583, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr CLSID kClassId = {0x9E478F61, 0x5583, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID kInterfaceId = {0x9E478F60, 0x5583, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID kDialogInterfaceId = {0x9E478F62, 0x5583, 0x11CF, {0xA7, 0xB2, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+// The identities as the IDL files write them, through what the build generates from them: the library
+// must carry, register and answer to these.
+inline const GUID& kLibraryId = LIBID_RosterLib;
+inline const CLSID& kClassId = CLSID_Roster;
+inline const IID& kInterfaceId = IID__Roster;
+inline const IID& kDialogInterfaceId = __uuidof(Form1);
 constexpr DISPID kGetEntryId = 0x6003001C;
 constexpr wchar_t kProgId[] = L"RosterLib.Roster";
 

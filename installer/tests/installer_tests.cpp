@@ -21,6 +21,7 @@
 #include "product_on_machine.h"
 #include "registry_key.h"
 #include "roster_registry.h"
+#include "roster_test_support.h"
 #include "setup_pages.h"
 #include "telephone_book_window.h"
 #include "version_block.h"
@@ -41,7 +42,7 @@ using test_support::VersionBlock;
 using test_support::WaitUntil;
 using test_support::WriteBytes;
 
-constexpr wchar_t kClassKey[] = L"CLSID\\{9E478F61-5583-11CF-A7B2-444553540000}";
+std::wstring ClassKey() { return L"CLSID\\" + roster_test::Text(roster_test::kClassId); }
 
 // This build's setup carries the x86 roster.dll for 32-bit clients beside its own programs.
 constexpr bool kSetupFor64BitWindows = sizeof(void*) == 8;
@@ -151,7 +152,7 @@ void ExpectNoOtherViewRegistered(const Copy& copy) {
     if (view.access == copy.build->registry->view || (copy.x86_support && view.access == kX86Build.registry->view)) {
       continue;
     }
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey, view)) << "the class is registered in the " << view.name;
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ClassKey(), view)) << "the class is registered in the " << view.name;
   }
 }
 
@@ -488,7 +489,7 @@ TEST_F(Installer, AnUninstallThatCannotUnregisterTheComponentSaysSoAndRemovesThe
   // The x86 library goes all the same.
   if (InstallsX86Support()) {
     EXPECT_FALSE(FolderExists(X86SupportFolder()));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey, k32BitView)) << "the x86 library is still registered";
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ClassKey(), k32BitView)) << "the x86 library is still registered";
   }
   EXPECT_TRUE(DeleteFileW((folder + L"\\" + kUninstaller).c_str()) && RemoveDirectoryW(folder.c_str()));
 }

@@ -11,6 +11,7 @@
 #include "com_ptr.h"
 #include "files.h"
 #include "registry_key.h"
+#include "roster_test_support.h"
 #include "unique_handle.h"
 
 namespace installer_test {
@@ -54,14 +55,13 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start)
          CompareStringOrdinal(text.c_str(), static_cast<int>(start.size()), start.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-bool EndsWithIgnoringCase(const std::wstring& text, const std::wstring& end) {
-  return text.size() >= end.size() && CompareStringOrdinal(text.c_str() + text.size() - end.size(), -1, end.c_str(),
-                                                           -1, TRUE) == CSTR_EQUAL;
-}
-
-// The component's identities all read {9E478F6x-5583-11CF-A7B2-444553540000}.
+// One of the component's identities: its library, its class, its interface or its dialog's interface.
 bool IsComponentIdentity(const std::wstring& name) {
-  return StartsWithIgnoringCase(name, L"{9E478F6") && EndsWithIgnoringCase(name, L"-5583-11CF-A7B2-444553540000}");
+  using namespace roster_test;
+  for (const GUID* id : {&kLibraryId, &kClassId, &kInterfaceId, &kDialogInterfaceId}) {
+    if (CompareStringOrdinal(name.c_str(), -1, Text(*id).c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+  }
+  return false;
 }
 
 std::wstring Labelled(RegistryView view, const std::wstring& key) { return std::wstring(view.name) + L": " + key; }

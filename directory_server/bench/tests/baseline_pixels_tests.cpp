@@ -22,6 +22,8 @@
 
 namespace {
 
+using telephone_book::Form1;
+
 struct Picture {
   LONG width = 0;
   LONG height = 0;
