@@ -72,4 +72,6 @@ std::wstring ExecutableFolder() {
   return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
 }  // namespace test_support

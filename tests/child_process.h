@@ -44,4 +44,7 @@ class ChildProcess {
 // The folder that holds the running test executable, with a trailing backslash.
 std::wstring ExecutableFolder();
 
+// `text` in double quotes, as a command line passes a path that may hold spaces.
+std::wstring Quoted(const std::wstring& text);
+
 }  // namespace test_support

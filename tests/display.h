@@ -8,4 +8,9 @@ namespace test_support {
 int DisplayDpi(int axis);
 int ExpectedDisplayDpi();
 
+// A length in twips (1440 an inch) in the display's pixels across and down, as the forms toolkit turns
+// the twips of a form's layout into pixels.
+int PixelsX(int twips);
+int PixelsY(int twips);
+
 }  // namespace test_support

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "unique_find.h"
 #include "unique_handle.h"
@@ -16,7 +17,21 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
          written == bytes.size() && SetEndOfFile(file);
 }
 
+std::atomic<int> g_scratch_folders = 0;
+
 }  // namespace
+
+std::wstring TemporaryFilesFolder() {
+  wchar_t folder[MAX_PATH + 1] = L"";
+  return {folder, GetTempPathW(MAX_PATH + 1, folder)};
+}
+
+std::wstring SystemFolder() {
+  wchar_t folder[MAX_PATH] = L"";
+  return {folder, GetSystemDirectoryW(folder, MAX_PATH)};
+}
+
+std::wstring SystemProgram(const wchar_t* name) { return SystemFolder() + L"\\" + name; }
 
 bool WriteBytes(const std::wstring& path, std::string_view bytes) {
   UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -40,6 +55,11 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool SamePath(std::wstring_view left, std::wstring_view right) {
+  return CompareStringOrdinal(left.data(), static_cast<int>(left.size()), right.data(), static_cast<int>(right.size()),
+                              TRUE) == CSTR_EQUAL;
+}
 
 std::vector<std::wstring> FolderContents(const std::wstring& folder, const wchar_t* pattern) {
   std::vector<std::wstring> names;
@@ -67,5 +87,14 @@ void RemoveTree(const std::wstring& folder) {
   }
   RemoveDirectoryW(folder.c_str());
 }
+
+ScratchFolder::ScratchFolder(const wchar_t* name)
+    : path_(TemporaryFilesFolder() + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+            std::to_wstring(++g_scratch_folders) + L"\\") {
+  RemoveTree(path_);
+  CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
 }  // namespace test_support

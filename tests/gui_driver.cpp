@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "unique_handle.h"
+
+#include "utf8.h"
+
 namespace test_support {
 namespace {
 
@@ -16,8 +20,7 @@ constexpr UINT kRunAfterEcho = WM_APP + 2;
 
 struct PendingWork {
   std::function<void()> work;
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~PendingWork() { CloseHandle(done); }
+  UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
 // Written by the GUI thread's hooks, read by the script's thread.
@@ -30,14 +33,12 @@ void Note(HWND window, Change change) {
   change(g_records[window]);
 }
 
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
 // "Button \"Accept\"": enough to tell in a log which window an input went to.
 std::string Describe(HWND window) {
   if (!window) return "no window";
   wchar_t class_name[64] = L"";
   GetClassNameW(window, class_name, 64);
-  return Narrow(class_name) + " \"" + Narrow(WindowText(window)) + "\"";
+  return Utf8(class_name) + " \"" + Utf8(WindowText(window)) + "\"";
 }
 
 std::string Describe(POINT point) {
@@ -103,7 +104,7 @@ LRESULT CALLBACK GuiThread::Procedure(HWND window, UINT message, WPARAM wparam, 
   if (message == kRun) {
     auto* pending = reinterpret_cast<PendingWork*>(lparam);
     pending->work();
-    SetEvent(pending->done);
+    SetEvent(pending->done.get());
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -115,7 +116,7 @@ bool GuiThread::Run(const std::function<void()>& work, std::chrono::milliseconds
     delete pending;
     return false;
   }
-  const bool done = WaitForSingleObject(pending->done, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+  const bool done = WaitForSingleObject(pending->done.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   // On a timeout the work may still run later; leaking it then is the lesser harm in a failing test.
   if (done) {
     delete pending;

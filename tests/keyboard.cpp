@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "utf8.h"
 #include "wait.h"
 
 namespace test_support {
@@ -32,8 +33,6 @@ INPUT KeyInput(WORD key, bool release) {
   }
   return input;
 }
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 bool HoldsFocus(HWND window, HWND focus) { return focus && (focus == window || IsChild(window, focus)); }
 
@@ -77,7 +76,7 @@ bool FocusWindow(HWND window) {
   if (!focused) {
     wchar_t title[256] = L"";
     GetWindowTextW(window, title, 256);
-    Log("the window \"" + Narrow(title) + "\" did not take the keyboard focus");
+    Log("the window \"" + Utf8(title) + "\" did not take the keyboard focus");
   }
   return focused;
 }
@@ -137,7 +136,7 @@ bool ReplaceTypedText(HWND window, HWND box, const std::wstring& text) {
       TypeText(text);
       if (WaitUntil([&] { return BoxText(box) == text; }, kInputArrival)) return true;
     }
-    Log("typing \"" + Narrow(text) + "\": the box holds \"" + Narrow(BoxText(box)) + "\"" +
+    Log("typing \"" + Utf8(text) + "\": the box holds \"" + Utf8(BoxText(box)) + "\"" +
         (attempt == 1 ? "; clearing and typing once more" : ""));
   }
   return false;

@@ -5,11 +5,12 @@
 #include <windows.h>
 #include <oaidl.h>
 
-#include <cstring>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "stored_value.h"
 
 namespace test_support {
 
@@ -57,10 +58,7 @@ class PeFile {
 
   template <typename Value>
   Value At(size_t offset) const {
-    Value value{};
-    if (offset <= bytes_.size() && sizeof value <= bytes_.size() - offset)
-      std::memcpy(&value, bytes_.data() + offset, sizeof value);
-    return value;
+    return StoredValue<Value>(bytes_, offset);
   }
   // The NUL-terminated text at `offset`.
   std::string TextAt(size_t offset) const;

@@ -9,6 +9,7 @@
 
 #include "demo_run.h"
 #include "directory_setting_owner.h"
+#include "directory_test_files.h"
 #include "environment.h"
 #include "files.h"
 #include "gui_driver.h"
@@ -23,14 +24,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using directory_test::DirectorySetting;
+using directory_test::EntryLine;
 using roster_test::DialogWindow;
 using test_support::Environment;
 using test_support::Utf8;
 using test_support::WaitUntil;
-
-std::string Line(const std::string& name, const std::string& number) {
-  return "\"" + name + "\",\"" + number + "\"\r\n";
-}
 
 // Code page 1252 bytes of the names the tests use.
 constexpr char kZoe[] = "Zo\xE9 \xDCnal";
@@ -65,14 +63,14 @@ class DemoEndToEnd : public testing::Test {
     return WaitUntil([&] { return run.Record().calls.size() >= count; }) && run.Record().calls.size() == count;
   }
 
-  TemporaryFolder files_{L"demo_e2e_files"};
+  test_support::ScratchFolder files_{L"demo_e2e_files"};
   DirectorySetting setting_{files_.path() + L"phone.dat"};
   std::wstring directory_path_;
   static inline bool registered_ = false;
 };
 
 TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
-  UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
+  UseDirectory(EntryLine(kZoe, "+33 1 23 45 67 89") + EntryLine("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
   const DialogWindow dialog = Dialog(run);
@@ -91,12 +89,12 @@ TEST_F(DemoEndToEnd, AcceptDialsTheEntryOnViewOnceWithTheNameFirstAsAnsiBytes) {
   EXPECT_FALSE(run.HasFailureMessage()) << "DialPhone's answer changes nothing";
   std::wstring ringer;
   EXPECT_TRUE(run.RingerLoaded(&ringer));
-  EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
+  EXPECT_TRUE(test_support::SamePath(ringer, run.folder() + L"ringer.dll")) << Utf8(ringer);
   EXPECT_TRUE(run.Close());
 }
 
 TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoadsRinger) {
-  UseDirectory(Line("Ann", "555-0100") + Line("Bo", "555-0101"));
+  UseDirectory(EntryLine("Ann", "555-0100") + EntryLine("Bo", "555-0101"));
   DemoRun run;
   // The first click by the keyboard: the button holds the focus.
   DialogWindow dialog;
@@ -104,12 +102,8 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
     return static_cast<bool>(dialog = DialogWindow::Find(run.process_id()));
   }, "Space on Place Call"));
   // The name box holds the focus; typing in it starts a new entry.
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), kZoeWide));
-  ASSERT_TRUE(test_support::PressKeysAndWait(
-      dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), L"555-0199"));
-  PostMessageW(dialog.add(), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add()); })) << "the entry was not added";
+  ASSERT_TRUE(dialog.TypeEntry(kZoeWide, L"555-0199"));
+  ASSERT_TRUE(dialog.AddAndWait()) << "the entry was not added";
   ASSERT_TRUE(dialog.CancelAndWait());
   ASSERT_TRUE(run.Settled());
   EXPECT_TRUE(run.Record().calls.empty());
@@ -132,7 +126,7 @@ TEST_F(DemoEndToEnd, TwoClicksShareTheDialogWithItsTypedEntryAndOnlyAnAcceptLoad
 }
 
 TEST_F(DemoEndToEnd, EmptyNamesAndNumbersReachDialPhoneAndAreAccepted) {
-  UseDirectory(Line("", "555-0100") + Line("Cy", "") + Line("", ""));
+  UseDirectory(EntryLine("", "555-0100") + EntryLine("Cy", "") + EntryLine("", ""));
   DemoRun run;
   for (int slot = 0; slot < 3; ++slot) {
     SCOPED_TRACE(testing::Message() << "entry " << slot);
@@ -151,7 +145,7 @@ TEST_F(DemoEndToEnd, EmptyNamesAndNumbersReachDialPhoneAndAreAccepted) {
 }
 
 TEST_F(DemoEndToEnd, AClickQueuedWhileTheDialogIsShownDoesNothing) {
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   DemoRun run;
   run.PressGo();
   const DialogWindow dialog = Dialog(run);
@@ -191,7 +185,7 @@ void PlaceCallThatWorks(const DemoRun& run, size_t count) {
 }
 
 TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks) {
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   DemoRun run;
   ASSERT_TRUE(RegisterRoster(false));
   run.PressGo();
@@ -204,7 +198,7 @@ TEST_F(DemoEndToEnd, AnUnregisteredRosterIsToldAndTheClickAfterRegistrationWorks
 }
 
 TEST_F(DemoEndToEnd, AMissingDirectoryFileIsToldWithTheComponentsTextAndTheNextClickWorks) {
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   const std::wstring missing = files_.path() + L"missing.dat";
   setting_.PointAt(missing);
   DemoRun run;
@@ -231,11 +225,11 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
       {"one without DialPhone", Beside::kRingerWithoutDialPhone,
        L"The call was not placed. The dialer ringer.dll has no routine DialPhone.\n\n"},
   };
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     // A recording ringer.dll in the folder the demo runs in, writing to the same record.
-    TemporaryFolder current(L"demo_current_folder");
+    test_support::ScratchFolder current(L"demo_current_folder");
     ASSERT_TRUE(CopyInto(Environment(L"RECORDING_RINGER"), current.path() + L"ringer.dll"));
     DemoRun run(row.beside, current.path());
     run.PressGo();
@@ -255,7 +249,7 @@ TEST_F(DemoEndToEnd, RingerIsLoadedOnlyFromBesideTheDemoAndItsFailuresAreTold) {
     PlaceCallThatWorks(run, 1);
     std::wstring ringer;
     ASSERT_TRUE(run.RingerLoaded(&ringer));
-    EXPECT_EQ(_wcsicmp(ringer.c_str(), (run.folder() + L"ringer.dll").c_str()), 0) << Utf8(ringer);
+    EXPECT_TRUE(test_support::SamePath(ringer, run.folder() + L"ringer.dll")) << Utf8(ringer);
     EXPECT_TRUE(run.Close());
   }
 }

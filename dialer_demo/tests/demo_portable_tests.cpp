@@ -20,12 +20,15 @@
 #include "com_ptr.h"
 #include "demo_run.h"
 #include "directory_setting_owner.h"
+#include "directory_test_files.h"
 #include "environment.h"
 #include "files.h"
 #include "lent_description.h"
 #include "registry_key.h"
+#include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "type_information.h"
 #include "utf8.h"
 #include "variant.h"
 #include "wait.h"
@@ -34,8 +37,12 @@ namespace demo_test {
 namespace {
 
 using directory_test::DirectorySetting;
+using directory_test::EntryLine;
 using roster_test::DialogWindow;
+using roster_test::Text;
 using test_support::Environment;
+using test_support::NameOf;
+using test_support::ReferencedType;
 using test_support::Utf8;
 using test_support::WaitUntil;
 
@@ -46,16 +53,6 @@ constexpr CLSID kAutomationMarshaler = {0x00020424, 0x0000, 0x0000, {0xC0, 0, 0,
 // Code page 1252 bytes of a name and the same name as the dialog shows it.
 constexpr char kZoe[] = "Zo\xE9 \xDCnal";
 constexpr wchar_t kZoeWide[] = L"Zo\u00e9 \u00dcnal";
-
-std::string Line(const std::string& name, const std::string& number) {
-  return "\"" + name + "\",\"" + number + "\"\r\n";
-}
-
-std::wstring Text(const GUID& id) {
-  wchar_t text[40] = L"";
-  StringFromGUID2(id, text, 40);
-  return text;
-}
 
 // An identity as written in the manifest, in the platform's own spelling; the text itself when it is
 // no identity at all, and nothing when it is absent.
@@ -84,12 +81,6 @@ struct LibraryIdentities {
   WORD interface_flags = 0;
 };
 
-std::wstring NameOf(ITypeInfo* info) {
-  Bstr name;
-  EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, name.Receive(), nullptr, nullptr, nullptr), S_OK);
-  return std::wstring(name.view());
-}
-
 // The one creatable class of the library, or none.
 ComPtr<ITypeInfo> TheClass(ITypeLib* library) {
   ComPtr<ITypeInfo> found;
@@ -108,19 +99,9 @@ ComPtr<ITypeInfo> DefaultInterface(ITypeInfo* coclass) {
   INT flags = 0;
   EXPECT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
   EXPECT_TRUE(flags & IMPLTYPEFLAG_FDEFAULT);
-  ComPtr<ITypeInfo> dispatch;
-  HREFTYPE reference = 0;
-  if (coclass->GetRefTypeOfImplType(0, &reference) != S_OK ||
-      coclass->GetRefTypeInfo(reference, dispatch.Receive()) != S_OK) {
-    return {};
-  }
+  const ComPtr<ITypeInfo> dispatch = ReferencedType(coclass, 0);
   // A dual interface's dispatch view leads to its function-table view through the index -1.
-  ComPtr<ITypeInfo> interface_view;
-  if (dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference) != S_OK ||
-      dispatch->GetRefTypeInfo(reference, interface_view.Receive()) != S_OK) {
-    return {};
-  }
-  return interface_view;
+  return dispatch ? ReferencedType(dispatch.get(), -1) : ComPtr<ITypeInfo>();
 }
 
 std::optional<LibraryIdentities> ReadTypeLibrary(const std::wstring& library_file) {
@@ -335,7 +316,7 @@ class PortableDemo : public testing::Test {
 
   ComApartment apartment_{COINIT_APARTMENTTHREADED};
   LibraryIdentities roster_;
-  TemporaryFolder files_{L"demo_portable_files"};
+  test_support::ScratchFolder files_{L"demo_portable_files"};
   DirectorySetting setting_{files_.path() + L"phone.dat"};
   static inline std::map<std::wstring, std::string> shipped_;
   static inline bool recording_ringer_in_place_ = false;
@@ -414,10 +395,10 @@ TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcc
       {"Accept", true, 1, {{1, kZoe, "+33 1 23 45 67 89"}}},
       {"Cancel", false, 0, {}},
   };
-  UseDirectory(Line(kZoe, "+33 1 23 45 67 89") + Line("Ann", "555-0100"));
+  UseDirectory(EntryLine(kZoe, "+33 1 23 45 67 89") + EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TemporaryFolder current(L"demo_portable_current");
+    test_support::ScratchFolder current(L"demo_portable_current");
     DemoRun run(Unpacked(), current.path());
     const DialogWindow dialog = OpenTelephoneBook(run);
     ASSERT_TRUE(dialog);
@@ -438,7 +419,7 @@ TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcc
 }
 
 TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBesideIt) {
-  TemporaryFolder elsewhere(L"registered_roster");
+  test_support::ScratchFolder elsewhere(L"registered_roster");
   const std::wstring registered = elsewhere.path() + L"roster.dll";
   ASSERT_TRUE(CopyInto(Environment(L"ROSTER_DLL"), registered));
   ASSERT_TRUE(RegisterRosterAt(registered, true)) << "regsvr32 could not register the other copy";
@@ -457,10 +438,10 @@ TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBe
       {"the unpacked package", Unpacked(), Unpacked() + L"roster.dll"},
       {"demo.exe without the manifest, as the setup installs it", L"", registered},
   };
-  UseDirectory(Line("Ann", "555-0100"));
+  UseDirectory(EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TemporaryFolder current(L"demo_portable_current");
+    test_support::ScratchFolder current(L"demo_portable_current");
     const auto run = row.demo_folder.empty() ? std::make_unique<DemoRun>(Beside::kRecordingRinger, current.path())
                                              : std::make_unique<DemoRun>(row.demo_folder, current.path());
     const DialogWindow dialog = OpenTelephoneBook(*run);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo_run.h"
+#include "display.h"
 #include "environment.h"
 #include "gui_driver.h"
 #include "loaded_library.h"
@@ -16,16 +17,10 @@
 namespace demo_test {
 namespace {
 
+using test_support::PixelsX;
+using test_support::PixelsY;
 using test_support::WaitUntil;
 
-int DotsPerInch(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dots = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dots;
-}
-int PixelsX(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSX), 1440); }
-int PixelsY(int twips) { return MulDiv(twips, DotsPerInch(LOGPIXELSY), 1440); }
 
 // The icon drawn at `size` pixels square on a background of `colour`.
 std::vector<std::uint32_t> IconOn(HICON icon, int size, int colour) {

@@ -2,8 +2,6 @@
 
 #include <tlhelp32.h>
 
-#include <atomic>
-
 #include <gtest/gtest.h>
 
 #include "environment.h"
@@ -17,25 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::Environment;
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-
-std::atomic<int> g_folders = 0;
+using test_support::Quoted;
 
 HWND ButtonOf(HWND parent, const wchar_t* text) { return FindWindowExW(parent, nullptr, L"Button", text); }
 
 }  // namespace
-
-TemporaryFolder::TemporaryFolder(const std::wstring& name) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  path_ = std::wstring(temp) + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-          std::to_wstring(++g_folders) + L"\\";
-  test_support::RemoveTree(path_);
-  CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-TemporaryFolder::~TemporaryFolder() { test_support::RemoveTree(path_); }
 
 bool CopyInto(const std::wstring& source, const std::wstring& target) {
   return CopyFileW(source.c_str(), target.c_str(), FALSE) != FALSE;
@@ -45,7 +29,7 @@ bool RegisterRoster(bool registered) { return RegisterRosterAt(Environment(L"ROS
 
 bool RegisterRosterAt(const std::wstring& path, bool registered) {
   const std::wstring command =
-      L"C:\\windows\\system32\\regsvr32.exe /s " + std::wstring(registered ? L"" : L"/u ") + Quoted(path);
+      Quoted(test_support::SystemProgram(L"regsvr32.exe")) + L" /s " + (registered ? L"" : L"/u ") + Quoted(path);
   test_support::ChildProcess regsvr32(command);
   return regsvr32.started() && regsvr32.WaitForExit(30s) && regsvr32.ExitCode() == 0;
 }

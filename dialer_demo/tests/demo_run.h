@@ -9,23 +9,10 @@
 #include <vector>
 
 #include "child_process.h"
+#include "files.h"
 #include "ringer_record.h"
 
 namespace demo_test {
-
-// A folder removed with everything in it when the owner goes.
-class TemporaryFolder {
- public:
-  explicit TemporaryFolder(const std::wstring& name);
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  // The folder's path with a trailing backslash.
-  const std::wstring& path() const { return path_; }
-
- private:
-  std::wstring path_;
-};
 
 bool CopyInto(const std::wstring& source, const std::wstring& target);
 
@@ -78,7 +65,7 @@ class DemoRun {
   void AwaitForm();
 
   // Holds the record, and the demo when it is a copy.
-  TemporaryFolder own_;
+  test_support::ScratchFolder own_;
   std::wstring folder_;
   std::wstring record_path_;
   test_support::ChildProcess process_;

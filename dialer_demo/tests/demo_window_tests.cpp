@@ -13,6 +13,7 @@
 
 #include "com_apartment.h"
 #include "demo_form.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "import_hook.h"
 #include "ringer_record.h"
@@ -171,9 +172,8 @@ HMODULE WINAPI CountingLoadLibraryExW(LPCWSTR name, HANDLE file, DWORD flags) {
 }
 
 std::wstring RecordPath() {
-  wchar_t folder[MAX_PATH];
-  GetTempPathW(MAX_PATH, folder);
-  return std::wstring(folder) + L"demo_window_ringer_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  return test_support::TemporaryFilesFolder() + L"demo_window_ringer_" + std::to_wstring(GetCurrentProcessId()) +
+         L".txt";
 }
 
 class DemoWindow : public testing::Test {

@@ -7,6 +7,8 @@
 #include "directory_messages.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
+#include "files.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace dialog_test {
@@ -42,10 +44,6 @@ class DialogBehaviour : public DialogTest {
     EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
     EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
     Answer(box, button_id);
-  }
-  std::string Line(const std::wstring& name, const std::wstring& number) {
-    return "\"" + std::string(name.begin(), name.end()) + "\",\"" + std::string(number.begin(), number.end()) +
-           "\"\r\n";
   }
   HWND aname() { return dialog_->Aname.hwnd(); }
   HWND phone() { return dialog_->Phone.hwnd(); }
@@ -158,7 +156,7 @@ TEST_F(DialogBehaviour, ThePressOnTheLastEntryKeepsSkipChangeSetForTheAddsOwnCha
     Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"zed", NumberOf(9), false, 10, 10, false, 11}));
   });
-  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"zed", NumberOf(9)));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"zed", NumberOf(9)));
 }
 
 TEST_F(DialogBehaviour, ScrollingInEntryModeAsksAndCancelReturnsToTheTypedEntryWhileOkShowsTheNewPlace) {
@@ -222,7 +220,7 @@ TEST_F(DialogBehaviour, AddingToTenEntriesWritesElevenLinesAndShowsSlotTen) {
     UserScroll(SB_LINEDOWN);
     EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 10, 10, false, 11}));
   });
-  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"ada", L"5550199"));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"ada", L"5550199"));
 }
 
 TEST_F(DialogBehaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTheDialog) {
@@ -314,7 +312,7 @@ TEST_F(DialogBehaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTak
     Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"eve", L"42", false, 0, 0, false, 1}));
   });
-  EXPECT_EQ(DirectoryBytes(), Line(L"eve", L"42"));
+  EXPECT_EQ(DirectoryBytes(), EntryLine(L"eve", L"42"));
 }
 
 TEST_F(DialogBehaviour, SlotMinusOneReadsAsAnEmptyEntry) {
@@ -370,7 +368,7 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(allocator.refused(), row.short_of_memory ? 1 : 0);
       EXPECT_NE(test_support::MessageBoxText(box).find(row.message_part), std::wstring::npos)
-          << std::string(row.message_part.begin(), row.message_part.end());
+          << test_support::Utf8(row.message_part);
       EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
       Answer(box, IDOK);
       EXPECT_EQ(Now(), before);
@@ -383,7 +381,7 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
 
 TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilASaveSucceeds) {
   WriteDirectory(NumberedEntries(10));
-  const std::wstring unreachable = directory_test::TemporaryFolder() + L"no_such_folder_for_dialog\\phone.dat";
+  const std::wstring unreachable = test_support::TemporaryFilesFolder() + L"no_such_folder_for_dialog\\phone.dat";
   ShowWhile([&] {
     Key(aname(), VK_END);
     OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kept")); });
@@ -413,7 +411,7 @@ TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilA
     EXPECT_EQ(Now(), (State{L"kept", NumberOf(0), false, 10, 10, false, 11}));
   });
   EXPECT_FALSE(directory_test::Exists(unreachable));
-  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + Line(L"kept", NumberOf(0)));
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"kept", NumberOf(0)));
 }
 
 TEST_F(DialogBehaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowingLoadsAfresh) {

@@ -1,23 +1,18 @@
 #include "dialog_fixture.h"
 
 #include "directory_test_files.h"
+#include "files.h"
 #include "wait.h"
 
 namespace dialog_test {
-namespace {
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const State& state) {
-  return out << "{name \"" << Narrow(state.name) << "\", number \"" << Narrow(state.number) << "\", add "
-             << state.add_enabled << ", value " << state.value << ", max " << state.max << ", skip "
-             << state.skip_change << ", count " << state.entry_count << "}";
+  return out << static_cast<const roster_test::DialogView&>(state) << " skip " << state.skip_change << ", count "
+             << state.entry_count;
 }
 
 void DialogTest::SetUp() {
-  path_ = directory_test::TemporaryFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+  path_ = test_support::TemporaryFilesFolder() + L"dialog_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
   setting_.emplace(path_);
   dialog_ = std::make_unique<Form1>();
 }
@@ -59,8 +54,9 @@ void DialogTest::OnGui(const std::function<void()>& work) { ASSERT_TRUE(gui_.Run
 State DialogTest::Now() {
   State state;
   OnGui([&] {
-    state = {dialog_->Aname.Text(),  dialog_->Phone.Text(),          dialog_->Add.Enabled(),
-             dialog_->VScroll1.Value(), dialog_->VScroll1.Max(),      dialog_->SkipChange() != VARIANT_FALSE,
+    state = {{dialog_->Aname.Text(), dialog_->Phone.Text(), dialog_->Add.Enabled(), dialog_->VScroll1.Value(),
+              dialog_->VScroll1.Max()},
+             dialog_->SkipChange() != VARIANT_FALSE,
              dialog_->Lists().Entry_Count};
   });
   return state;

@@ -14,24 +14,22 @@
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "gui_driver.h"
+#include "telephone_book_window.h"
 
 namespace dialog_test {
 
 using telephone_book::Form1;
 
-// What the dialog shows and keeps, read in one go on its own thread.
-struct State {
-  std::wstring name;
-  std::wstring number;
-  bool add_enabled = false;
-  int value = 0;
-  int max = 0;
+// What the dialog shows, as its other tests see it from outside, and what it keeps, read in one go on its
+// own thread.
+struct State : roster_test::DialogView {
   bool skip_change = false;
   int entry_count = 0;
   bool operator==(const State&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const State& state);
 
+using directory_test::EntryLine;
 using directory_test::NameOf;
 using directory_test::NumberedEntries;
 using directory_test::NumberOf;

@@ -3,14 +3,14 @@
 
 #include "dialog_fixture.h"
 #include "display.h"
+#include "utf8.h"
 
 namespace dialog_test {
 namespace {
 
 RECT Expected(int left, int top, int width, int height) {
-  const int x = test_support::DisplayDpi(LOGPIXELSX), y = test_support::DisplayDpi(LOGPIXELSY);
-  const LONG l = MulDiv(left, x, 1440), t = MulDiv(top, y, 1440);
-  return {l, t, l + MulDiv(width, x, 1440), t + MulDiv(height, y, 1440)};
+  const LONG l = test_support::PixelsX(left), t = test_support::PixelsY(top);
+  return {l, t, l + test_support::PixelsX(width), t + test_support::PixelsY(height)};
 }
 
 // A child's rectangle in its parent's client coordinates.
@@ -82,7 +82,7 @@ TEST_F(DialogLayout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi)
     OnGui([&] {
       for (const Row& row : rows) {
         HWND window = row.control->hwnd();
-        SCOPED_TRACE(testing::Message() << "control with text " << std::string(row.text.begin(), row.text.end()));
+        SCOPED_TRACE(testing::Message() << "control with text " << test_support::Utf8(row.text));
         EXPECT_EQ(GetParent(window), dialog_->hwnd());
         EXPECT_EQ(_wcsicmp(ClassOf(window).c_str(), row.kind), 0);
         EXPECT_EQ(test_support::WindowText(window), row.text);

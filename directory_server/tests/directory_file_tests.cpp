@@ -47,7 +47,7 @@ class WriterThatFailsAfter : public FileWriter {
 std::string NumberedFile(int entries) {
   std::string file;
   for (int i = 0; i < entries; ++i) {
-    file += "\"Name " + std::to_string(i) + "\",\"" + std::to_string(1000 + i) + "\"\r\n";
+    file += EntryLine("Name " + std::to_string(i), std::to_string(1000 + i));
   }
   return file;
 }
@@ -85,7 +85,7 @@ class DirectoryFileTest : public testing::Test {
     return Save_Directory(lists_, static_cast<int>(entries.size()) - 1, writer);
   }
 
-  const std::wstring folder_ = TemporaryFolder() + L"directory file tests\\";
+  const std::wstring folder_ = TemporaryFilesFolder() + L"directory file tests\\";
   const std::wstring path_ = folder_ + L"phone.dat";
   DirectoryLists lists_;
 };
@@ -385,15 +385,17 @@ TEST_P(LoadFailureTest, FailsWithTheReasonAndCreatesNothing) {
   ExpectFileSystemUnchanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, LoadFailureTest,
-    testing::Values(FailureCase{"MissingFile", L"phone.dat", Arrangement::kNothing, kFileNotFound},
-                    FailureCase{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound},
-                    FailureCase{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName},
-                    FailureCase{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied},
-                    FailureCase{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
-                                kSharingViolation}),
-    CaseName<FailureCase>);
+// The failures that a load and a save meet alike.
+const FailureCase kMissingFolder{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound};
+const FailureCase kBadFileName{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName};
+const FailureCase kFolderAtThePath{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied};
+const FailureCase kHeldForWriting{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
+                                  kSharingViolation};
+
+INSTANTIATE_TEST_SUITE_P(Reasons, LoadFailureTest,
+                         testing::Values(FailureCase{"MissingFile", L"phone.dat", Arrangement::kNothing, kFileNotFound},
+                                         kMissingFolder, kBadFileName, kFolderAtThePath, kHeldForWriting),
+                         CaseName<FailureCase>);
 
 using SaveFailureTest = FileSystemFailureTest;
 
@@ -402,15 +404,12 @@ TEST_P(SaveFailureTest, FailsWithTheReasonAndLeavesTheOldFileWhole) {
   ExpectFileSystemUnchanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reasons, SaveFailureTest,
-    testing::Values(FailureCase{"MissingFolder", L"no such folder\\phone.dat", Arrangement::kNothing, kPathNotFound},
-                    FailureCase{"BadFileName", L"phone<1>.dat", Arrangement::kNothing, kBadName},
-                    FailureCase{"FolderAtThePath", L"phone.dat", Arrangement::kFolderAtPath, kAccessDenied},
-                    FailureCase{"ReadOnlyFile", L"phone.dat", Arrangement::kReadOnlyFile, kAccessDenied},
-                    FailureCase{"HeldForWritingByAnother", L"phone.dat", Arrangement::kHeldForWriting,
-                                kSharingViolation}),
-    CaseName<FailureCase>);
+INSTANTIATE_TEST_SUITE_P(Reasons, SaveFailureTest,
+                         testing::Values(kMissingFolder, kBadFileName, kFolderAtThePath,
+                                         FailureCase{"ReadOnlyFile", L"phone.dat", Arrangement::kReadOnlyFile,
+                                                     kAccessDenied},
+                                         kHeldForWriting),
+                         CaseName<FailureCase>);
 
 class HalfWaySaveTest : public FileSystemFailureTest {};
 
@@ -478,7 +477,7 @@ class SealedFolderTest : public testing::Test {
     path_ = folder_ + L"phone.dat";
     ASSERT_TRUE(RewriteBytes(path_, kEarlierFile));
     SetSetting(path_);
-    copies_before_ = FolderContents(TemporaryFolder(), L"dir*.tmp");
+    copies_before_ = FolderContents(TemporaryFilesFolder(), L"dir*.tmp");
   }
   void TearDown() override { ClearSetting(); }
 
@@ -488,7 +487,7 @@ class SealedFolderTest : public testing::Test {
   }
 
   // No copy of the old file is left in the temporary folder.
-  void ExpectNoCopyLeft() { EXPECT_EQ(FolderContents(TemporaryFolder(), L"dir*.tmp"), copies_before_); }
+  void ExpectNoCopyLeft() { EXPECT_EQ(FolderContents(TemporaryFilesFolder(), L"dir*.tmp"), copies_before_); }
 
   std::wstring folder_;
   std::wstring path_;

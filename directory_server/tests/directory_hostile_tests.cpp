@@ -23,20 +23,6 @@ const HRESULT kSharingViolation = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr int kSaves = 3;
 
-// `text` as a saved file holds it, in code page 1252, which the cases outside ASCII are written for.
-std::string Ansi(const std::wstring& text) {
-  std::string bytes(text.size() * 2, '\0');
-  bytes.resize(WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                                   static_cast<int>(bytes.size()), nullptr, nullptr));
-  return bytes;
-}
-
-std::string SavedLines(const Entries& entries) {
-  std::string file;
-  for (const auto& [name, number] : entries) file += "\"" + Ansi(name) + "\",\"" + Ansi(number) + "\"\r\n";
-  return file;
-}
-
 Entries WithNewEntries(Entries entries, int count) {
   for (int i = 0; i < count; ++i) entries.emplace_back(L"New " + std::to_wstring(i), L"90" + std::to_wstring(i));
   return entries;
@@ -98,7 +84,7 @@ class HostileTest : public testing::TestWithParam<HostileCase> {
   void SetUp() override {
     RemoveTree(own_folder_);
     ASSERT_TRUE(CreateDirectoryW(own_folder_.c_str(), nullptr));
-    copies_before_ = FolderContents(TemporaryFolder(), L"dir*.tmp");
+    copies_before_ = FolderContents(TemporaryFilesFolder(), L"dir*.tmp");
     ASSERT_NO_FATAL_FAILURE(Arrange(GetParam()));
   }
   void TearDown() override {
@@ -147,7 +133,7 @@ class HostileTest : public testing::TestWithParam<HostileCase> {
     }
   }
 
-  const std::wstring own_folder_ = TemporaryFolder() + L"directory hostile tests\\";
+  const std::wstring own_folder_ = TemporaryFilesFolder() + L"directory hostile tests\\";
   std::wstring folder_;
   std::wstring path_;
   UniqueHandle holder_;
@@ -165,13 +151,13 @@ TEST_P(HostileTest, LoadsAndSavesWithoutLosingOrLeavingAnything) {
   EXPECT_EQ(Held(lists), c.entries);
   SaveNewEntries(lists);
 
-  EXPECT_EQ(FolderContents(TemporaryFolder(), L"dir*.tmp"), copies_before_) << "a copy was left behind";
+  EXPECT_EQ(FolderContents(TemporaryFilesFolder(), L"dir*.tmp"), copies_before_) << "a copy was left behind";
   if (c.place == Place::kDevice) {
     EXPECT_TRUE(FolderContents(own_folder_).empty());
     return;
   }
   holder_.Close();
-  const std::string expected = c.save == S_OK ? SavedLines(WithNewEntries(c.entries, kSaves)) : c.file;
+  const std::string expected = c.save == S_OK ? EntryLines(WithNewEntries(c.entries, kSaves)) : c.file;
   EXPECT_EQ(ReadBytes(path_), expected);
   const std::wstring file_name = c.place == Place::kOwnFolder ? c.file_name : L"phone.dat";
   EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{file_name});
@@ -238,7 +224,7 @@ class LongFolderTest : public testing::Test {
     ClearSetting();
     RemoveTree(own_folder_);
   }
-  const std::wstring own_folder_ = TemporaryFolder() + L"directory long folder tests\\";
+  const std::wstring own_folder_ = TemporaryFilesFolder() + L"directory long folder tests\\";
 };
 
 TEST_F(LongFolderTest, SavesAgainAndAgainAtEveryLengthAroundMaxPath) {
@@ -291,7 +277,7 @@ class StrayQuoteTest : public testing::Test {
     ClearSetting();
     DeleteFileW(path_.c_str());
   }
-  const std::wstring path_ = TemporaryFolder() + L"directory stray quote test.dat";
+  const std::wstring path_ = TemporaryFilesFolder() + L"directory stray quote test.dat";
 };
 
 TEST_F(StrayQuoteTest, ChangesAtMostTheEntryOfItsOwnLine) {

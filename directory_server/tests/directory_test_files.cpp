@@ -1,13 +1,20 @@
 #include "directory_test_files.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
+#include "environment.h"
 #include "unique_handle.h"
 
 namespace directory_test {
 namespace {
+
+std::string CodePage1252(std::wstring_view text) {
+  std::string bytes(text.size() * 2, '\0');
+  bytes.resize(
+      static_cast<size_t>(WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                              static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
 
 bool TakesNewFiles(const std::wstring& folder) {
   const std::wstring probe = folder + L"probe";
@@ -17,8 +24,6 @@ bool TakesNewFiles(const std::wstring& folder) {
   DeleteFileW(probe.c_str());
   return true;
 }
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
 
@@ -41,23 +46,29 @@ void Fill(DirectoryLists& lists, const Entries& entries) {
 std::wstring NameOf(int slot) { return L"Name " + std::to_wstring(slot); }
 std::wstring NumberOf(int slot) { return L"555-" + std::to_wstring(1000 + slot); }
 
+std::string EntryLine(std::string_view name, std::string_view number) {
+  return "\"" + std::string(name) + "\",\"" + std::string(number) + "\"\r\n";
+}
+
+std::string EntryLine(std::wstring_view name, std::wstring_view number) {
+  return EntryLine(CodePage1252(name), CodePage1252(number));
+}
+
+std::string EntryLines(const Entries& entries) {
+  std::string lines;
+  for (const auto& [name, number] : entries) lines += EntryLine(name, number);
+  return lines;
+}
+
 std::string NumberedEntries(int count) {
   std::string bytes;
-  for (int slot = 0; slot < count; ++slot)
-    bytes += "\"" + Narrow(NameOf(slot)) + "\",\"" + Narrow(NumberOf(slot)) + "\"\r\n";
+  for (int slot = 0; slot < count; ++slot) bytes += EntryLine(NameOf(slot), NumberOf(slot));
   return bytes;
 }
 
-std::wstring TemporaryFolder() {
-  wchar_t folder[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, folder);
-  return folder;
-}
-
 std::wstring SealedFolder() {
-  const char* variable = std::getenv("DIRECTORY_SEALED_FOLDER");
-  if (!variable) return {};
-  std::wstring folder(variable, variable + std::strlen(variable));
+  std::wstring folder = test_support::Environment(L"DIRECTORY_SEALED_FOLDER");
+  if (folder.empty()) return {};
   std::replace(folder.begin(), folder.end(), L'/', L'\\');
   folder += L"\\";
   return TakesNewFiles(folder) ? std::wstring() : folder;

@@ -23,6 +23,7 @@
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "excep_info.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "loaded_library.h"
@@ -31,6 +32,7 @@
 #include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "utf8.h"
 #include "variant.h"
 #include "wait.h"
 
@@ -45,11 +47,10 @@ using roster_test::kClassId;
 using roster_test::kGetEntryId;
 using roster_test::kInterfaceId;
 using roster_test::RosterPath;
+using test_support::Utf8;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
 constexpr VARIANT_BOOL kNotWritten = 5;
-
-std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
 
 // The main thread is the process's main apartment, where every Roster lives; the library is registered
 // for the whole run and unregistered at its end.
@@ -207,7 +208,8 @@ const Way& kByName = kWays[1];
 class RosterTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = directory_test::TemporaryFolder() + L"roster_com_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+    path_ =
+        test_support::TemporaryFilesFolder() + L"roster_com_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
     setting_.emplace(path_);
   }
   void TearDown() override {
@@ -262,11 +264,11 @@ class RosterTest : public testing::Test {
     ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
     ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::HasFocus(dialog.name_box()); }))
         << "the name box has no focus";
-    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), name));
-    ASSERT_TRUE(test_support::PressKeysAndWait(
-        dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
-    ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), number));
+    ASSERT_TRUE(dialog.TypeEntry(name, number));
   }
+
+  // A script that accepts the entry on view.
+  static void Accept(const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); }
 
   static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
 
@@ -307,8 +309,7 @@ TEST_P(GetEntry, CancelReturnsZeroAndLeavesTheCallersStringsAsTheyWereNullOnesIn
   ComPtr<IUnknown> roster = NewRoster();
   Bstr earlier_name;
   Bstr earlier_number;
-  Call(GetParam(), roster.get(), earlier_name, earlier_number,
-       [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  Call(GetParam(), roster.get(), earlier_name, earlier_number, Accept);
   ASSERT_EQ(earlier_name.view(), NameOf(0));
 
   Bstr nam(L"kept as it was");
@@ -353,7 +354,7 @@ TEST_P(GetEntry, FailsWithTheLoadsHresultAndAReadableReasonWhenTheFileCannotBeLo
     Outcome outcome;
     EXPECT_FALSE(CallWhile([&] { outcome = GetParam().call(roster.get(), nam, num); })) << "the dialog came up";
     EXPECT_EQ(outcome.result, failure.expected);
-    EXPECT_NE(outcome.error_text.find(path_), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_NE(outcome.error_text.find(path_), std::wstring::npos) << Utf8(outcome.error_text);
     EXPECT_GT(outcome.error_text.size(), path_.size() + 10) << "a reason beside the path";
     if (!GetParam().late_bound) {
       EXPECT_EQ(outcome.flag, 0);
@@ -389,7 +390,7 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
     ASSERT_EQ(outcome.result, S_OK);
     EXPECT_EQ(nam.view(), added_name);
     EXPECT_EQ(directory_test::ReadBytes(path_),
-              NumberedEntries(10) + "\"" + Narrow(added_name) + "\",\"" + Narrow(added_number) + "\"\r\n");
+              NumberedEntries(10) + directory_test::EntryLine(added_name, added_number));
   }
   // Should the second call read the file, it would find three other entries.
   WriteDirectory(NumberedEntries(3));
@@ -420,7 +421,7 @@ TEST_F(RosterTest, ClassObjectOfAnyOtherClassIsRefusedWithANullObject) {
   for (const GUID& other : {kInterfaceId, roster_test::kLibraryId, roster_test::kDialogInterfaceId, GUID{}}) {
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(get_class_object(other, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE)
-        << Narrow(roster_test::Text(other));
+        << Utf8(roster_test::Text(other));
     EXPECT_EQ(object, nullptr);
   }
   ComPtr<IClassFactory> factory;
@@ -750,7 +751,7 @@ TEST_F(RosterTest, AReentrantCallFailsWithItsOwnReasonAndTheFirstCallGoesOn) {
       Outcome inner;
       ASSERT_TRUE(gui_.Run([&] { inner = way.call(second.get(), inner_nam, inner_num); }));
       EXPECT_EQ(inner.result, kDialogAlreadyOpen);
-      EXPECT_NE(inner.error_text.find(L"already open"), std::wstring::npos) << Narrow(inner.error_text);
+      EXPECT_NE(inner.error_text.find(L"already open"), std::wstring::npos) << Utf8(inner.error_text);
       EXPECT_EQ(inner_nam.get(), passed);
       EXPECT_EQ(inner_num.get(), nullptr);
       EXPECT_TRUE(dialog.Visible()) << "the first showing goes on";
@@ -905,17 +906,14 @@ TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
       EXPECT_EQ(outcome.result, *failure.expected);
     }
     for (const std::wstring& part : failure.said) {
-      EXPECT_NE(outcome.error_text.find(part), std::wstring::npos) << Narrow(outcome.error_text);
+      EXPECT_NE(outcome.error_text.find(part), std::wstring::npos) << Utf8(outcome.error_text);
     }
-    EXPECT_EQ(outcome.error_text.find(L"memory"), std::wstring::npos) << Narrow(outcome.error_text);
+    EXPECT_EQ(outcome.error_text.find(L"memory"), std::wstring::npos) << Utf8(outcome.error_text);
     EXPECT_EQ(nam.view(), L"untouched");
   }
   Bstr nam;
   Bstr num;
-  EXPECT_EQ(Call(kThroughTable, roster.get(), nam, num,
-                 [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
-                .flag,
-            -1);
+  EXPECT_EQ(Call(kThroughTable, roster.get(), nam, num, Accept).flag, -1);
   EXPECT_EQ(nam.view(), NameOf(0));
 }
 
@@ -923,13 +921,12 @@ TEST_F(RosterTest, AShowingThatCannotStartSaysWhatFailedAndTheNextCallShows) {
 // The first showing loads the dialog; the allocator then refuses the long name's copies.
 TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
   const std::wstring long_name(3000, L'n');
-  WriteDirectory("\"" + Narrow(long_name) + "\",\"555-0100\"\r\n");
+  WriteDirectory(directory_test::EntryLine(long_name, L"555-0100"));
   ComPtr<IUnknown> roster = NewRoster();
-  const auto accept = [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); };
   {
     Bstr nam;
     Bstr num;
-    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, accept).flag, -1);
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, Accept).flag, -1);
     ASSERT_EQ(nam.view(), long_name);
   }
   test_support::AllocatorSpy allocator;
@@ -953,16 +950,16 @@ TEST_F(RosterTest, AnEntryThatCannotBeCopiedIsNeverHandedBackEmpty) {
     EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
   });
   EXPECT_EQ(allocator.refused(), 1);
-  EXPECT_NE(said.find(L"not enough memory"), std::wstring::npos) << Narrow(said);
+  EXPECT_NE(said.find(L"not enough memory"), std::wstring::npos) << Utf8(said);
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_EQ(outcome.flag, 0) << "nothing was accepted";
 
   SCOPED_TRACE("the copy handed to the caller refused: the call fails for want of memory");
   allocator.Refuse(long_string, 1);
-  outcome = Call(kThroughTable, roster.get(), nam, num, accept);
+  outcome = Call(kThroughTable, roster.get(), nam, num, Accept);
   EXPECT_EQ(allocator.refused(), 2);
   EXPECT_EQ(outcome.result, E_OUTOFMEMORY);
-  EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Narrow(outcome.error_text);
+  EXPECT_NE(outcome.error_text.find(L"not enough memory"), std::wstring::npos) << Utf8(outcome.error_text);
   EXPECT_EQ(nam.view(), L"untouched");
   EXPECT_EQ(num.get(), nullptr);
 }
@@ -978,8 +975,7 @@ TEST_F(RosterTest, AcceptFreesTheStringsTheCallerPassedIn) {
   Bstr num(L"passed number");
   const BSTR passed_name = nam.get();
   const BSTR passed_number = num.get();
-  const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
-                               [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); });
+  const Outcome outcome = Call(kThroughTable, roster.get(), nam, num, Accept);
   ASSERT_EQ(outcome.flag, -1);
   EXPECT_EQ(nam.view(), NameOf(0));
   EXPECT_TRUE(allocator.FreedBlockHolding(passed_name));
@@ -994,10 +990,7 @@ TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) 
   {
     Bstr nam;
     Bstr num;
-    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num,
-                   [](const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); })
-                  .flag,
-              -1);
+    ASSERT_EQ(Call(kThroughTable, roster.get(), nam, num, Accept).flag, -1);
   }
   ComPtr<_Roster> table = As<_Roster>(roster.get(), kInterfaceId);
   Bstr nam(L"untouched");
@@ -1014,7 +1007,7 @@ TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) 
   });
   other.join();
   EXPECT_EQ(result, RPC_E_WRONG_THREAD);
-  EXPECT_NE(said.find(L"belongs to the thread"), std::wstring::npos) << Narrow(said);
+  EXPECT_NE(said.find(L"belongs to the thread"), std::wstring::npos) << Utf8(said);
   EXPECT_EQ(flag, 0);
   EXPECT_FALSE(shown);
   EXPECT_EQ(nam.view(), L"untouched");

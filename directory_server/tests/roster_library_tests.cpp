@@ -6,20 +6,27 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bstr.h"
 #include "com_ptr.h"
-#include "directory_test_files.h"
 #include "environment.h"
+#include "files.h"
+#include "icon_group.h"
 #include "lent_description.h"
 #include "pe_file.h"
+#include "resource_file.h"
 #include "roster_test_support.h"
+#include "type_information.h"
+#include "utf8.h"
+#include "version_block.h"
 
 namespace {
+
+using test_support::NameOf;
+using test_support::ReferencedType;
 
 // The library file under test, named by ROSTER_DLL.
 std::wstring RosterPath() { return test_support::Environment(L"ROSTER_DLL"); }
@@ -49,19 +56,11 @@ int TableSlotOf(TYPEKIND kind) {
   return kind == TKIND_INTERFACE ? static_cast<int>(RosterFile().pointer_size()) : kSlot;
 }
 
-std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
-
 ComPtr<ITypeLib> LoadLibraryResource(int resource) {
   ComPtr<ITypeLib> library;
   const std::wstring path = RosterPath() + L"\\" + std::to_wstring(resource);
-  EXPECT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()), S_OK) << Narrow(path);
+  EXPECT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Receive()), S_OK) << test_support::Utf8(path);
   return library;
-}
-
-std::wstring NameOf(ITypeInfo* info, MEMBERID member = MEMBERID_NIL) {
-  Bstr name;
-  EXPECT_EQ(info->GetDocumentation(member, name.Receive(), nullptr, nullptr, nullptr), S_OK);
-  return std::wstring(name.view());
 }
 
 // The names GetNames gives for a member: the member's own, then its parameters'.
@@ -78,14 +77,6 @@ std::vector<std::wstring> NamesOf(ITypeInfo* info, MEMBERID member) {
   return result;
 }
 
-ComPtr<ITypeInfo> ReferencedType(ITypeInfo* info, int implemented) {
-  HREFTYPE reference = 0;
-  EXPECT_EQ(info->GetRefTypeOfImplType(implemented, &reference), S_OK);
-  ComPtr<ITypeInfo> referenced;
-  EXPECT_EQ(info->GetRefTypeInfo(reference, referenced.Receive()), S_OK);
-  return referenced;
-}
-
 struct TypeExpectation {
   const wchar_t* name;
   TYPEKIND kind;
@@ -96,7 +87,7 @@ struct TypeExpectation {
 };
 
 void ExpectType(ITypeInfo* info, const TypeExpectation& expected) {
-  SCOPED_TRACE(Narrow(expected.name));
+  SCOPED_TRACE(test_support::Utf8(expected.name));
   ASSERT_NE(info, nullptr);
   TypeAttr attributes;
   ASSERT_EQ(info->GetTypeAttr(attributes.Receive(info)), S_OK);
@@ -296,7 +287,7 @@ TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyPro
       {L"Result", 0x680306AC, VT_BOOL}, {L"Result_Name", 0x680306B0, VT_BSTR}, {L"Result_Num", 0x680306B4, VT_BSTR}};
   for (UINT index = 0; index < 3; ++index) {
     const PropertyExpectation& expected = properties[index];
-    SCOPED_TRACE(Narrow(expected.name));
+    SCOPED_TRACE(test_support::Utf8(expected.name));
     FuncDesc function;
     ASSERT_EQ(dispatch->GetFuncDesc(7 + index, function.Receive(dispatch.get())), S_OK);
     EXPECT_EQ(NameOf(dispatch.get(), function->memid), expected.name);
@@ -312,25 +303,11 @@ TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyPro
 
 class RosterResources : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    module_ = LoadLibraryExW(RosterPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  }
-  static void TearDownTestSuite() {
-    if (module_) FreeLibrary(module_);
-    module_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(module_, nullptr) << "roster.dll cannot be loaded as data"; }
+  void SetUp() override { ASSERT_TRUE(file_) << "roster.dll cannot be loaded as data"; }
+  std::vector<BYTE> Data(LPCWSTR type, LPCWSTR name) const { return file_.Data(type, name); }
 
-  static std::vector<BYTE> Data(LPCWSTR type, LPCWSTR name) {
-    HRSRC found = FindResourceExW(module_, type, name, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    if (!found) return {};
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module_, found)));
-    return std::vector<BYTE>(bytes, bytes + SizeofResource(module_, found));
-  }
-
-  static HMODULE module_;
+  const test_support::ResourceFile file_{RosterPath()};
 };
-HMODULE RosterResources::module_ = nullptr;
 
 std::vector<BYTE> IdentityResource(const GUID& id) {
   std::vector<BYTE> bytes = {16, 0, 0, 0};
@@ -362,118 +339,44 @@ TEST_F(RosterResources, HoldBothTypeLibrariesAsTypelibOneAndTwo) {
   }
 }
 
-std::vector<BYTE> FileBytes(const std::wstring& path) {
-  const std::optional<std::string> bytes = directory_test::ReadBytes(path);
-  return bytes ? std::vector<BYTE>(bytes->begin(), bytes->end()) : std::vector<BYTE>();
-}
-
-template <typename Value>
-Value At(const std::vector<BYTE>& bytes, size_t offset) {
-  Value value{};
-  if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
 // The icon group is the shared .ico file's: the same images in the same order, each byte for byte.
 TEST_F(RosterResources, CarryTheSharedTelephoneIconAsGroupOneWithItsThreeImages) {
-  const char* icon_path = std::getenv("TELEPHONE_ICON");
-  ASSERT_NE(icon_path, nullptr);
-  const std::vector<BYTE> file = FileBytes(std::wstring(icon_path, icon_path + std::strlen(icon_path)));
-  ASSERT_GE(file.size(), 6u) << icon_path;
-  const std::vector<BYTE> group = Data(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
-  ASSERT_GE(group.size(), 6u);
-  EXPECT_EQ(At<WORD>(group, 2), 1) << "an icon group";
-  const WORD count = At<WORD>(group, 4);
-  ASSERT_EQ(count, At<WORD>(file, 4));
-  ASSERT_EQ(count, 3);
+  const std::wstring icon_path = test_support::Environment(L"TELEPHONE_ICON");
+  const std::optional<std::string> icon_file = test_support::ReadBytes(icon_path);
+  ASSERT_TRUE(icon_file) << test_support::Utf8(icon_path);
+  const test_support::IconDirectory group = test_support::ReadIconGroup(Data(RT_GROUP_ICON, MAKEINTRESOURCEW(1)));
+  EXPECT_EQ(group.type, 1) << "an icon group";
+  ASSERT_EQ(group.entries.size(), 3u);
   struct Image {
     BYTE width, height, colours;
     WORD bits;
   };
   const Image expected[] = {{32, 32, 2, 1}, {32, 32, 16, 4}, {16, 16, 16, 4}};
-  for (WORD index = 0; index < count; ++index) {
+  for (size_t index = 0; index < group.entries.size(); ++index) {
     SCOPED_TRACE(testing::Message() << "image " << index);
-    const size_t entry = 6 + 14 * index;      // in the group: 14 bytes, ending in the icon's number
-    const size_t file_entry = 6 + 16 * index;  // in the file: 16 bytes, ending in the image's offset
-    EXPECT_EQ(group[entry], expected[index].width);
-    EXPECT_EQ(group[entry + 1], expected[index].height);
-    EXPECT_EQ(group[entry + 2], expected[index].colours);
-    EXPECT_EQ(At<WORD>(group, entry + 6), expected[index].bits);
-    EXPECT_TRUE(std::equal(group.begin() + entry, group.begin() + entry + 12, file.begin() + file_entry))
-        << "the entry as the file has it";
-    const std::vector<BYTE> image = Data(RT_ICON, MAKEINTRESOURCEW(At<WORD>(group, entry + 12)));
-    const DWORD size = At<DWORD>(file, file_entry + 8);
-    const DWORD offset = At<DWORD>(file, file_entry + 12);
-    ASSERT_LE(offset + size, file.size());
-    EXPECT_EQ(image, std::vector<BYTE>(file.begin() + offset, file.begin() + offset + size));
+    EXPECT_EQ(group.entries[index].width, expected[index].width);
+    EXPECT_EQ(group.entries[index].height, expected[index].height);
+    EXPECT_EQ(group.entries[index].colours, expected[index].colours);
+    EXPECT_EQ(group.entries[index].bits, expected[index].bits);
   }
-}
-
-// One node of a version block: its key, its value (text or bytes) and its children, each length checked.
-struct VersionNode {
-  std::wstring key;
-  bool text = false;
-  std::wstring text_value;
-  std::vector<BYTE> bytes;
-  std::vector<VersionNode> children;
-};
-
-size_t Aligned(size_t offset) { return (offset + 3) & ~size_t{3}; }
-
-VersionNode ReadVersionNode(const std::vector<BYTE>& block, size_t start, size_t& end) {
-  VersionNode node;
-  const WORD length = At<WORD>(block, start);
-  const WORD value_length = At<WORD>(block, start + 2);
-  node.text = At<WORD>(block, start + 4) == 1;
-  end = start + length;
-  EXPECT_LE(end, block.size());
-  size_t at = start + 6;
-  for (wchar_t c = At<wchar_t>(block, at); c; c = At<wchar_t>(block, at)) {
-    node.key.push_back(c);
-    at += 2;
-  }
-  at = Aligned(at + 2);
-  if (node.text) {
-    for (WORD index = 0; index < value_length; ++index) node.text_value.push_back(At<wchar_t>(block, at + 2 * index));
-    while (!node.text_value.empty() && node.text_value.back() == L'\0') node.text_value.pop_back();
-    at += 2 * value_length;
-  } else {
-    node.bytes.assign(block.begin() + at, block.begin() + std::min(at + value_length, block.size()));
-    at += value_length;
-  }
-  for (at = Aligned(at); at < end; at = Aligned(at)) {
-    size_t child_end = 0;
-    node.children.push_back(ReadVersionNode(block, at, child_end));
-    EXPECT_GT(child_end, at) << "a node of no length";
-    if (child_end <= at) break;
-    at = child_end;
-  }
-  EXPECT_EQ(at, Aligned(end)) << "the children fill their parent exactly";
-  return node;
+  test_support::ExpectIconGroupIsIconFile(file_, 1, *icon_file);
 }
 
 TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
   const std::vector<BYTE> block = Data(RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO));
   ASSERT_FALSE(block.empty());
-  size_t end = 0;
-  const VersionNode root = ReadVersionNode(block, 0, end);
-  EXPECT_EQ(end, block.size());
+  const test_support::VersionBlock version(block);
+  EXPECT_EQ(version.faults(), std::vector<std::string>{}) << "every length adds up";
+  EXPECT_EQ(version.length(), block.size());
+  const test_support::VersionNode& root = version.root();
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
   ASSERT_EQ(root.bytes.size(), sizeof(VS_FIXEDFILEINFO));
-  VS_FIXEDFILEINFO fixed;
-  std::memcpy(&fixed, root.bytes.data(), sizeof fixed);
-  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwProductVersionLS, 0u);
-  EXPECT_EQ(fixed.dwFileFlags, 0u);
-  EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-  EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_DLL));
-  EXPECT_EQ(fixed.dwFileSubtype, 0u);
+  const VS_FIXEDFILEINFO fixed = *version.Fixed();
+  test_support::ExpectFixedVersion(fixed, {0x00010000, 0, 0, VFT_DLL});
+  EXPECT_EQ(fixed.dwFileFlags, 0u) << "no flags, valid or not";
 
   ASSERT_EQ(root.children.size(), 2u);
-  const VersionNode& strings = root.children[0];
+  const test_support::VersionNode& strings = root.children[0];
   EXPECT_EQ(strings.key, L"StringFileInfo");
   ASSERT_EQ(strings.children.size(), 1u);
   EXPECT_EQ(strings.children[0].key, L"040904B0");
@@ -483,13 +386,13 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
       {L"InternalName", L"roster"},            {L"OriginalFilename", L"roster.dll"},
       {L"OLESelfRegister", L""}};
   std::vector<std::pair<std::wstring, std::wstring>> found;
-  for (const VersionNode& value : strings.children[0].children) {
-    EXPECT_TRUE(value.text) << Narrow(value.key);
+  for (const test_support::VersionNode& value : strings.children[0].children) {
+    EXPECT_TRUE(value.text) << test_support::Utf8(value.key);
     found.emplace_back(value.key, value.text_value);
   }
   EXPECT_EQ(found, expected);
 
-  const VersionNode& variables = root.children[1];
+  const test_support::VersionNode& variables = root.children[1];
   EXPECT_EQ(variables.key, L"VarFileInfo");
   ASSERT_EQ(variables.children.size(), 1u);
   EXPECT_EQ(variables.children[0].key, L"Translation");

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -16,6 +15,8 @@
 #include "child_process.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
+#include "environment.h"
+#include "files.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
@@ -23,13 +24,12 @@
 
 namespace {
 
-using roster_test::DialogWindow;
 using directory_test::NameOf;
 using directory_test::NumberOf;
+using roster_test::DialogWindow;
+using test_support::Quoted;
 
 constexpr std::chrono::seconds kExitLimit{60};
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 class RosterProcessTest : public testing::Test {
  protected:
@@ -55,7 +55,7 @@ class RosterProcessTest : public testing::Test {
   }
 
   const std::wstring path_ =
-      directory_test::TemporaryFolder() + L"roster_process_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+      test_support::TemporaryFilesFolder() + L"roster_process_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
   directory_test::DirectorySetting setting_{path_};
   roster_test::Registration registration_;
 };
@@ -95,10 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, ClientEnding, testing::ValuesIn(kEndings),
 class Script : public RosterProcessTest {
  protected:
   test_support::ChildProcess RunScript(const std::wstring& arguments) {
-    const char* script = std::getenv("ROSTER_TEST_SCRIPT");
-    EXPECT_NE(script, nullptr);
-    const std::wstring script_path(script ? script : "", script ? script + std::strlen(script) : nullptr);
-    return test_support::ChildProcess(Quoted(roster_test::SystemProgram(L"cscript.exe")) + L" //nologo " +
+    const std::wstring script_path = test_support::Environment(L"ROSTER_TEST_SCRIPT");
+    EXPECT_FALSE(script_path.empty());
+    return test_support::ChildProcess(Quoted(test_support::SystemProgram(L"cscript.exe")) + L" //nologo " +
                                       Quoted(script_path) + L" " + arguments);
   }
 };
@@ -150,8 +149,8 @@ TEST_F(Script, EveryFormOfTheCallWorksOrIsRefusedBeforeTheDialogShows) {
       {"no argument", Answer::kNone, wrong_count + L"Empty|Empty"},
       {"three arguments", Answer::kNone, wrong_count + L"String:|String:"},
   };
-  const std::wstring written = directory_test::TemporaryFolder() + L"roster_script_call_" +
-                               std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring written =
+      test_support::TemporaryFilesFolder() + L"roster_script_call_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   const test_support::ScopeExit remove([&] { DeleteFileW(written.c_str()); });
   for (const Form& call : forms) {
     SCOPED_TRACE(testing::Message() << call.form << (call.answer == Answer::kCancel ? ", cancelled" : ""));

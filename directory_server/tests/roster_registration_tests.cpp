@@ -13,23 +13,26 @@
 #include "child_process.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "files.h"
 #include "local_memory.h"
 #include "registry_key.h"
 #include "roster_registry.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
+#include "utf8.h"
 
 namespace {
 
-using roster_test::ClassKey;
 using roster_test::ClassesKeyExists;
 using roster_test::ClassesText;
-using roster_test::LibraryKey;
-using roster_test::kOtherBuild;
-using roster_test::kOwnBuild;
+using roster_test::ClassKey;
 using roster_test::kClassId;
 using roster_test::kLibraryId;
+using roster_test::kOtherBuild;
+using roster_test::kOwnBuild;
+using roster_test::LibraryKey;
 using roster_test::RosterPath;
+using test_support::Quoted;
 
 void ExpectRegistered() {
   roster_test::ExpectRegisteredEntries(kOwnBuild, RosterPath());
@@ -38,7 +41,7 @@ void ExpectRegistered() {
   // Nothing under the other build's name: its clients would be sent to this build's file.
   for (const wchar_t* locale : {L"0", L"409"}) {
     const std::wstring other_path = LibraryKey() + L"\\1.0\\" + locale + L"\\" + kOtherBuild.system;
-    EXPECT_FALSE(ClassesKeyExists(0, other_path)) << std::string(other_path.begin(), other_path.end());
+    EXPECT_FALSE(ClassesKeyExists(0, other_path)) << test_support::Utf8(other_path);
   }
 
   ComPtr<ITypeLib> library;
@@ -78,8 +81,8 @@ class Registration : public testing::Test {
 
   // Runs regsvr32 silently with `switches` before the library's path; returns its exit code.
   DWORD RunRegsvr32(const std::wstring& switches) {
-    test_support::ChildProcess regsvr32(L"\"" + roster_test::SystemProgram(L"regsvr32.exe") + L"\" " + switches +
-                                        L" \"" + RosterPath() + L"\"");
+    test_support::ChildProcess regsvr32(Quoted(test_support::SystemProgram(L"regsvr32.exe")) + L" " + switches + L" " +
+                                        Quoted(RosterPath()));
     EXPECT_TRUE(regsvr32.started());
     EXPECT_TRUE(regsvr32.WaitForExit(std::chrono::seconds(60)));
     return regsvr32.ExitCode();

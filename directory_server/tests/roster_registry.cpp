@@ -5,10 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "files.h"
 #include "registry_key.h"
 #include "roster_test_support.h"
+#include "utf8.h"
 
 namespace roster_test {
+
+using test_support::Utf8;
 
 std::wstring ClassKey() { return L"CLSID\\" + Text(kClassId); }
 std::wstring LibraryKey() { return L"TypeLib\\" + Text(kLibraryId); }
@@ -21,12 +25,6 @@ constexpr wchar_t kAutomationMarshaler[] = L"{00020424-0000-0000-C000-0000000000
 // process itself finds them. (A 64-bit process that asks Wine 8 for the 32-bit view does not see such a
 // key, while a 32-bit process does.)
 constexpr REGSAM kShared = 0;
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
-bool SamePath(const std::optional<std::wstring>& found, const std::wstring& expected) {
-  return found && _wcsicmp(found->c_str(), expected.c_str()) == 0;
-}
 
 // An entry a registration writes, with the view it is read in and the value it must hold.
 struct Entry {
@@ -42,7 +40,9 @@ std::function<bool(const std::optional<std::wstring>&)> Is(const std::wstring& e
 }
 
 std::vector<Entry> RegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
-  const auto is_path = [path](const std::optional<std::wstring>& found) { return SamePath(found, path); };
+  const auto is_path = [path](const std::optional<std::wstring>& found) {
+    return found && test_support::SamePath(*found, path);
+  };
   const std::wstring system = build.system;
   return {
       {kShared, L"RosterLib.Roster\\CLSID", nullptr, Is(Text(kClassId)), "the class identity"},
@@ -81,16 +81,16 @@ bool ClassesKeyExists(REGSAM view, const std::wstring& key) {
 void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
   for (const Entry& entry : RegisteredEntries(build, path)) {
     const std::optional<std::wstring> found = ClassesText(entry.view, entry.key, entry.value);
-    EXPECT_TRUE(entry.holds(found)) << build.name << ": " << Narrow(entry.key) << (entry.value ? " value " : "")
-                                    << (entry.value ? Narrow(entry.value) : "") << " should hold "
-                                    << entry.expectation << ", holds " << (found ? Narrow(*found) : "nothing");
+    EXPECT_TRUE(entry.holds(found)) << build.name << ": " << Utf8(entry.key) << (entry.value ? " value " : "")
+                                    << (entry.value ? Utf8(entry.value) : "") << " should hold "
+                                    << entry.expectation << ", holds " << (found ? Utf8(*found) : "nothing");
   }
 }
 
 void ExpectNoKeysInEitherView() {
   for (const std::wstring& key : {std::wstring(kProgId), ClassKey(), LibraryKey(), InterfaceKey()}) {
     for (const REGSAM view : {kShared, kX86Build.view, kX64Build.view}) {
-      EXPECT_FALSE(ClassesKeyExists(view, key)) << Narrow(key) << " is left in view " << std::hex << view;
+      EXPECT_FALSE(ClassesKeyExists(view, key)) << Utf8(key) << " is left in view " << std::hex << view;
     }
   }
 }

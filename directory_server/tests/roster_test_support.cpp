@@ -19,12 +19,6 @@ std::wstring FullPath(const std::wstring& path) {
 
 std::wstring RosterPath() { return FullPath(test_support::ExecutableFolder() + L"..\\roster.dll"); }
 
-std::wstring SystemProgram(const wchar_t* name) {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  return std::wstring(folder, length) + L"\\" + name;
-}
-
 HRESULT CallExport(const char* name) {
   LoadedLibrary library(RosterPath().c_str());
   if (!library) return HRESULT_FROM_WIN32(GetLastError());

@@ -27,8 +27,6 @@ std::wstring Text(const GUID& id);
 std::wstring FullPath(const std::wstring& path);
 // roster.dll beside the test's folder, as a full path.
 std::wstring RosterPath();
-// A program of the Windows system folder, such as regsvr32.exe.
-std::wstring SystemProgram(const wchar_t* name);
 
 // Calls one of the library's argument-less exports in a fresh load of the file.
 HRESULT CallExport(const char* name);

@@ -18,6 +18,7 @@
 #include "roster_registry.h"
 #include "roster_test_support.h"
 #include "telephone_book_window.h"
+#include "utf8.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ using directory_test::NameOf;
 using directory_test::NumberOf;
 using roster_test::DialogWindow;
 using test_support::ChildProcess;
+using test_support::Quoted;
+using test_support::SamePath;
+using test_support::Utf8;
 
 constexpr std::chrono::seconds kExitLimit{60};
 // The script's code for a class it could not create.
 constexpr DWORD kNoRoster = 10;
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 // One build as its clients meet it: its library, its registry, and the system folder whose regsvr32 and
 // cscript are of its architecture.
@@ -85,14 +86,10 @@ std::wstring LoadedRoster(const ChildProcess& process) {
   return L"";
 }
 
-bool SamePath(const std::wstring& found, const std::wstring& expected) {
-  return _wcsicmp(found.c_str(), expected.c_str()) == 0;
-}
-
 class TwoBuilds : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test_support::Exists(X86().library)) << "no x86 build's library at " << Narrow(X86().library);
+    ASSERT_TRUE(test_support::Exists(X86().library)) << "no x86 build's library at " << Utf8(X86().library);
     ASSERT_TRUE(directory_test::WriteBytes(path_, directory_test::NumberedEntries(3)));
     for (const Build* build : {&X64(), &X86()})
       ASSERT_EQ(Regsvr32(*build, true), 0u) << build->registry.name << " registration";
@@ -116,10 +113,10 @@ class TwoBuilds : public testing::Test {
       const DialogWindow dialog = DialogWindow::Await(client.id());
       ASSERT_TRUE(dialog) << "no Telephone Book came up";
       const std::wstring loaded = LoadedRoster(client);
-      EXPECT_TRUE(SamePath(loaded, build.library)) << "the client loaded " << Narrow(loaded);
+      EXPECT_TRUE(SamePath(loaded, build.library)) << "the client loaded " << Utf8(loaded);
       const std::optional<std::wstring> server =
           roster_test::ClassesText(build.registry.view, roster_test::ClassKey() + L"\\InprocServer32");
-      EXPECT_TRUE(server && SamePath(*server, build.library)) << "its view names " << Narrow(server.value_or(L""));
+      EXPECT_TRUE(server && SamePath(*server, build.library)) << "its view names " << Utf8(server.value_or(L""));
       EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
     }
     ASSERT_TRUE(client.WaitForExit(kExitLimit)) << "the client hangs";
@@ -127,7 +124,7 @@ class TwoBuilds : public testing::Test {
   }
 
   const std::wstring path_ =
-      directory_test::TemporaryFolder() + L"roster_two_builds_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+      test_support::TemporaryFilesFolder() + L"roster_two_builds_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
   directory_test::DirectorySetting setting_{path_};
 };
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "gui_driver.h"
+#include "keyboard.h"
 #include "process_windows.h"
+#include "utf8.h"
 
 namespace roster_test {
 namespace {
@@ -13,8 +15,6 @@ namespace {
 constexpr wchar_t kDialogTitle[] = L"Telephone Book";
 // How long a message sent to the dialog may take to be handled.
 constexpr UINT kSendLimit = static_cast<UINT>(test_support::kDefaultWait.count());
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = L"";
@@ -31,8 +31,8 @@ BOOL CALLBACK NoteDialogWindow(HWND window, LPARAM found) {
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const DialogView& view) {
-  return out << "{name \"" << Narrow(view.name) << "\", number \"" << Narrow(view.number) << "\", add "
-             << view.add_enabled << ", value " << view.value << ", max " << view.max << "}";
+  return out << "{name \"" << test_support::Utf8(view.name) << "\", number \"" << test_support::Utf8(view.number)
+             << "\", add " << view.add_enabled << ", value " << view.value << ", max " << view.max << "}";
 }
 
 bool DialogWindowOnThread(DWORD thread_id) {
@@ -88,6 +88,18 @@ bool DialogWindow::Press(HWND button) {
 bool DialogWindow::PostAndWaitHidden(HWND button) const {
   PostMessageW(button, BM_CLICK, 0, 0);
   return test_support::WaitUntil([&] { return !IsWindowVisible(window_); });
+}
+
+bool DialogWindow::TypeEntry(const std::wstring& name, const std::wstring& number) const {
+  return test_support::ReplaceTypedText(window_, name_, name) &&
+         test_support::PressKeysAndWait(
+             window_, {VK_TAB}, [&] { return test_support::HasFocus(number_); }, "Tab to the number") &&
+         test_support::ReplaceTypedText(window_, number_, number);
+}
+
+bool DialogWindow::AddAndWait() const {
+  PostMessageW(add_, BM_CLICK, 0, 0);
+  return test_support::WaitUntil([&] { return !IsWindowEnabled(add_); });
 }
 
 bool DialogWindow::ScrollDownTo(const std::wstring& name) const {

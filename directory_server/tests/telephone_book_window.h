@@ -55,6 +55,11 @@ class DialogWindow {
   // waits, bounded, until the dialog is hidden.
   bool AcceptAndWait() const { return PostAndWaitHidden(accept_); }
   bool CancelAndWait() const { return PostAndWaitHidden(cancel_); }
+  // Types a new entry with the keyboard, as a person does: the name box's text replaced (the box that
+  // holds the focus), Tab, the number box's text replaced; true when each step showed its effect.
+  bool TypeEntry(const std::wstring& name, const std::wstring& number) const;
+  // Posts BM_CLICK to Add and waits, bounded, until Add is disabled again: the typed entry is stored.
+  bool AddAndWait() const;
   // Moves the scroll bar one entry down, as its arrow does, and waits until the boxes show `name`.
   bool ScrollDownTo(const std::wstring& name) const;
   // Moves the scroll bar `lines` entries down (up when negative) as its arrows do, each step handled

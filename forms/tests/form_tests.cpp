@@ -19,11 +19,10 @@
 using namespace std::chrono_literals;
 using forms::BorderStyle;
 using test_support::GuiThread;
+using test_support::PixelsX;
+using test_support::PixelsY;
 
 namespace {
-
-int PixelsX(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELSX), 1440); }
-int PixelsY(int twips) { return MulDiv(twips, test_support::DisplayDpi(LOGPIXELSY), 1440); }
 
 // A plain top-level window of the test's thread, to watch what a modal showing does to it.
 struct PlainWindow {

@@ -12,8 +12,10 @@
 
 #include "child_process.h"
 #include "file_dialog.h"
+#include "files.h"
 #include "framework_res.h"
 #include "gui_driver.h"
+#include "library_withheld.h"
 #include "process_windows.h"
 #include "wait.h"
 
@@ -32,11 +34,7 @@ std::wstring ModulePath(HMODULE module) {
   return Lowercase(path);
 }
 
-std::wstring SystemFolder() {
-  wchar_t folder[MAX_PATH] = L"";
-  GetSystemDirectoryW(folder, MAX_PATH);
-  return Lowercase(folder);
-}
+std::wstring SystemFolder() { return Lowercase(test_support::SystemFolder()); }
 
 BOOL PromptForOpen() {
   std::wstring name;
@@ -62,44 +60,29 @@ TEST(FileDialog, TheSystemsDialogsAreLoadedFromTheSystemFolderOnlyWhenTheFirstIs
 // Run only as the child of the next test, in a process whose loader refuses the dialogs' library.
 TEST(FileDialogChild, DISABLED_ReportsTheDialogsItCannotLoadAsACancel) { EXPECT_FALSE(PromptForOpen()); }
 
-// A copy of this test program under a name of its own, for which Wine's loader refuses the dialogs'
-// library (a per-program override in the registry); both go away with the object.
+// A copy of this test program under a name of its own, from which Wine's loader withholds the dialogs'
+// library; both go away with the object.
 class ProgramWithoutDialogs {
  public:
   ProgramWithoutDialogs() {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    path_ = std::wstring(temp) + kName + L".exe";
+    path_ = test_support::TemporaryFilesFolder() + kName + L".exe";
     copied_ = CopyFileW(self, path_.c_str(), FALSE);
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kOverrides, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-      overridden_ = RegSetValueExW(key, L"comdlg32", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
-                                   sizeof(wchar_t)) == ERROR_SUCCESS;
-      RegCloseKey(key);
-    }
   }
-  ~ProgramWithoutDialogs() {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kApplication);
-    DeleteFileW(path_.c_str());
-  }
+  ~ProgramWithoutDialogs() { DeleteFileW(path_.c_str()); }
   ProgramWithoutDialogs(const ProgramWithoutDialogs&) = delete;
   ProgramWithoutDialogs& operator=(const ProgramWithoutDialogs&) = delete;
 
-  bool ready() const { return copied_ && overridden_; }
+  bool ready() const { return copied_ && withheld_.created(); }
   const std::wstring& path() const { return path_; }
   // The framework's messages bear the program's name.
   static constexpr wchar_t kName[] = L"framework_tests_without_dialogs";
 
  private:
-  static constexpr wchar_t kApplication[] = L"Software\\Wine\\AppDefaults\\framework_tests_without_dialogs.exe";
-  static constexpr wchar_t kOverrides[] =
-      L"Software\\Wine\\AppDefaults\\framework_tests_without_dialogs.exe\\DllOverrides";
   std::wstring path_;
   bool copied_ = false;
-  bool overridden_ = false;
+  const test_support::LibraryWithheldFrom withheld_{std::wstring(kName) + L".exe", L"comdlg32"};
 };
 
 TEST(FileDialog, ALibraryThatCannotBeLoadedShowsCommandFailedAndTheCommandEndsAsCancelled) {

@@ -6,23 +6,18 @@
 #include <vector>
 
 #include "case_name.h"
+#include "files.h"
 #include "framework.h"
 
 namespace {
 
 using Paths = std::vector<std::wstring>;
 
-std::wstring TempFolder() {
-  wchar_t folder[MAX_PATH];
-  GetTempPathW(MAX_PATH, folder);
-  return folder;
-}
-
 // Points the application's profile at a fresh file of the test's own, and back at the end.
 class ProfileFile : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = TempFolder() + L"framework_tests_profile.INI";
+    path_ = test_support::TemporaryFilesFolder() + L"framework_tests_profile.INI";
     DeleteFileW(path_.c_str());
     previous_ = AfxGetApp()->m_pszProfileName;
     AfxGetApp()->m_pszProfileName = path_.c_str();

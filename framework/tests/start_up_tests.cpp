@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "files.h"
 #include "gui_driver.h"
 #include "probe_classes.h"
 #include "probe_ids.h"
@@ -56,9 +57,7 @@ TEST(StartUp, AViewThatCannotBeMadeShowsFailedToCreateEmptyDocumentAndLeavesNoth
 }
 
 TEST(StartUp, TheMessageLoopEndsAtOnceWithoutAMainWindow) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring profile = std::wstring(temp) + L"framework_tests_run.INI";
+  const std::wstring profile = test_support::TemporaryFilesFolder() + L"framework_tests_run.INI";
   CWinApp& app = *AfxGetApp();
   const LPCTSTR previous = app.m_pszProfileName;
   app.m_pszProfileName = profile.c_str();

@@ -1,7 +1,7 @@
 // The setup program as people and scripts use it: a silent install, a second one over it, the uninstall
 // from the list of installed programs and from a script, a setup whose component cannot be registered,
 // the first call after a fresh install, and, for the x64 build, the support for 32-bit clients and
-// either setup run over the other's copy. The tests run in a prefix of their own (in_own_prefix.sh),
+// either setup run over the other's copy. The tests run in a prefix of their own (tests/in_own_prefix.sh),
 // so they may install for real.
 #include <windows.h>
 
@@ -16,7 +16,7 @@
 #include "environment.h"
 #include "files.h"
 #include "gui_driver.h"
-#include "keyboard.h"
+#include "library_withheld.h"
 #include "process_windows.h"
 #include "product_on_machine.h"
 #include "registry_key.h"
@@ -24,6 +24,7 @@
 #include "roster_test_support.h"
 #include "setup_pages.h"
 #include "telephone_book_window.h"
+#include "version_block.h"
 #include "wait.h"
 
 namespace installer_test {
@@ -33,7 +34,11 @@ using namespace std::chrono_literals;
 using roster_test::DialogWindow;
 using test_support::ChildProcess;
 using test_support::Environment;
+using test_support::Quoted;
 using test_support::ReadBytes;
+using test_support::SamePath;
+using test_support::SystemFolder;
+using test_support::VersionBlock;
 using test_support::WaitUntil;
 using test_support::WriteBytes;
 
@@ -91,10 +96,6 @@ std::vector<std::wstring> PagesBeforeInstalling() {
   return {L"Installation Folder"};
 }
 
-bool SamePath(const std::wstring& left, const std::wstring& right) {
-  return CompareStringOrdinal(left.c_str(), -1, right.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 std::vector<std::wstring> InstalledNames() {
   std::vector<std::wstring> names = kProgramFiles;
   names.push_back(kUninstaller);
@@ -111,11 +112,6 @@ std::optional<DWORD> UninstallAsTheListDoes() {
   const auto command = RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString", k32BitView);
   if (!command) return std::nullopt;
   return RunWithChildrenToEnd(*command);
-}
-
-std::wstring SystemFolder() {
-  wchar_t folder[MAX_PATH];
-  return {folder, GetSystemDirectoryW(folder, MAX_PATH)};
 }
 
 void ExpectFilesInstalled(const std::wstring& folder, const Build& build) {
@@ -186,7 +182,7 @@ void ExpectOneUninstallEntryFor(const std::wstring& folder) {
     return RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, value, k32BitView).value_or(L"");
   };
   EXPECT_EQ(text(L"DisplayVersion"), Version());
-  EXPECT_EQ(text(L"Publisher"), VersionString(folder + L"\\demo.exe", L"CompanyName"));
+  EXPECT_EQ(text(L"Publisher"), VersionBlock::OfFile(folder + L"\\demo.exe").String(L"CompanyName"));
   EXPECT_TRUE(SamePath(text(L"InstallLocation"), folder));
   EXPECT_TRUE(SamePath(text(L"UninstallString"), Quoted(folder + L"\\" + kUninstaller)));
   // "file,index"
@@ -215,10 +211,10 @@ void ExpectInstalled(const Copy& copy) {
 // The version the setup shows and writes is the one in the programs' resources.
 void ExpectTheBuildsVersion(const std::wstring& folder) {
   ASSERT_FALSE(Version().empty());
-  EXPECT_EQ(VersionString(Environment(L"SETUP_PROGRAM"), L"ProductVersion"), Version());
-  EXPECT_EQ(VersionString(folder + L"\\demo.exe", L"ProductVersion"), Version());
-  EXPECT_EQ(VersionString(folder + L"\\roster.dll", L"ProductVersion"), Version());
-  const auto helix = FixedVersion(folder + L"\\helix.exe");
+  EXPECT_EQ(VersionBlock::OfFile(Environment(L"SETUP_PROGRAM")).String(L"ProductVersion"), Version());
+  EXPECT_EQ(VersionBlock::OfFile(folder + L"\\demo.exe").String(L"ProductVersion"), Version());
+  EXPECT_EQ(VersionBlock::OfFile(folder + L"\\roster.dll").String(L"ProductVersion"), Version());
+  const auto helix = VersionBlock::OfFile(folder + L"\\helix.exe").Fixed();
   ASSERT_TRUE(helix);
   EXPECT_EQ(RegistryNumber(HKEY_LOCAL_MACHINE, kUninstallKey, L"VersionMajor", k32BitView),
             HIWORD(helix->dwProductVersionMS));
@@ -252,11 +248,7 @@ class OwnDirectory {
   bool written() const { return written_; }
 
  private:
-  static std::wstring TemporaryPath() {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + L"installer_tests_phone.dat";
-  }
+  static std::wstring TemporaryPath() { return test_support::TemporaryFilesFolder() + L"installer_tests_phone.dat"; }
 
   std::wstring path_;
   bool written_ = WriteBytes(path_, "\"Ann\",\"555-0100\"\r\n");
@@ -293,31 +285,11 @@ void ExpectNothingOfTheProduct(const std::wstring& folder) {
   }
 }
 
-// Takes the telephony library away from one program through Wine's per-program DLL setting, so that
-// the stand-in dialer names the call it was asked for in a message box; gives it back when it goes.
-class TelephonyWithheldFrom {
- public:
-  explicit TelephonyWithheldFrom(const std::wstring& program)
-      : program_key_(L"Software\\Wine\\AppDefaults\\" + program) {
-    const std::wstring overrides = program_key_ + L"\\DllOverrides";
-    created_ = RegSetKeyValueW(HKEY_CURRENT_USER, overrides.c_str(), L"tapi32", REG_SZ, L"", sizeof(wchar_t)) ==
-               ERROR_SUCCESS;
-  }
-  ~TelephonyWithheldFrom() { RegDeleteTreeW(HKEY_CURRENT_USER, program_key_.c_str()); }
-  TelephonyWithheldFrom(const TelephonyWithheldFrom&) = delete;
-  TelephonyWithheldFrom& operator=(const TelephonyWithheldFrom&) = delete;
-
-  bool created() const { return created_; }
-
- private:
-  std::wstring program_key_;
-  bool created_ = false;
-};
-
 // The demo started from its Start-menu entry: Place Call opens the Telephone Book on an empty
 // directory; the entry typed, added and accepted reaches the stand-in dialer.
 void ExpectFirstCallFromTheStartMenuWorks() {
-  const TelephonyWithheldFrom withheld(L"demo.exe");
+  // Without the telephony library the stand-in dialer names the call it was asked for in a message box.
+  const test_support::LibraryWithheldFrom withheld(L"demo.exe", L"tapi32");
   ASSERT_TRUE(withheld.created());
   const auto link = ReadLink(StartMenuFolder() + L"\\demo.lnk");
   ASSERT_TRUE(link);
@@ -332,12 +304,8 @@ void ExpectFirstCallFromTheStartMenuWorks() {
   EXPECT_EQ(dialog.Name(), L"");
   EXPECT_EQ(dialog.Number(), L"");
   // The name box holds the focus; typing in it starts a new entry.
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.name_box(), L"Ann"));
-  ASSERT_TRUE(test_support::PressKeysAndWait(
-      dialog.hwnd(), {VK_TAB}, [&] { return test_support::HasFocus(dialog.number_box()); }, "Tab to the number"));
-  ASSERT_TRUE(test_support::ReplaceTypedText(dialog.hwnd(), dialog.number_box(), L"555-0100"));
-  PostMessageW(dialog.add(), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(dialog.add()); })) << "the entry was not added";
+  ASSERT_TRUE(dialog.TypeEntry(L"Ann", L"555-0100"));
+  ASSERT_TRUE(dialog.AddAndWait()) << "the entry was not added";
   ASSERT_TRUE(dialog.AcceptAndWait());
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = test_support::FindProcessWindow(demo.id(), L"ringer", L"#32770")); }))

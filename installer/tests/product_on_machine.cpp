@@ -32,9 +32,9 @@ bool On64BitWindows() {
 }
 
 RegistryKey OpenKey(HKEY root, const std::wstring& path, REGSAM access, RegistryView view) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, path.c_str(), 0, access | view.access, &opened) != ERROR_SUCCESS) return RegistryKey();
-  return RegistryKey(opened);
+  RegistryKey key;
+  if (RegOpenKeyExW(root, path.c_str(), 0, access | view.access, key.Receive()) != ERROR_SUCCESS) return RegistryKey();
+  return key;
 }
 
 std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path, RegistryView view) {
@@ -205,31 +205,6 @@ std::optional<Link> ReadLink(const std::wstring& path) {
   return Link{target, folder};
 }
 
-std::wstring VersionString(const std::wstring& file, const wchar_t* name) {
-  DWORD ignored = 0;
-  std::vector<BYTE> block(GetFileVersionInfoSizeW(file.c_str(), &ignored));
-  if (block.empty() || !GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
-    return L"";
-  }
-  const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-  void* value = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(block.data(), query.c_str(), &value, &length) || !value) return L"";
-  return static_cast<const wchar_t*>(value);
-}
-
-std::optional<VS_FIXEDFILEINFO> FixedVersion(const std::wstring& file) {
-  DWORD ignored = 0;
-  std::vector<BYTE> block(GetFileVersionInfoSizeW(file.c_str(), &ignored));
-  if (block.empty() || !GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(block.size()), block.data())) {
-    return std::nullopt;
-  }
-  void* value = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(block.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) return std::nullopt;
-  return *static_cast<const VS_FIXEDFILEINFO*>(value);
-}
-
 UINT IconCount(const std::wstring& file) { return ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0); }
 
 std::optional<bool> RunsUnderWow64(HANDLE process) {
@@ -257,7 +232,5 @@ std::optional<DWORD> RunWithChildrenToEnd(const std::wstring& command_line, std:
   }
   return program.ExitCode();
 }
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace installer_test

@@ -1,7 +1,6 @@
 // What the installer's tests look at: the product's places on this machine (the install folders, the
 // Start-menu entries, the component's registration in each registry view, the entry in the list of
-// installed programs, the version blocks of the installed files) and the setup program and its
-// uninstaller run to their end.
+// installed programs) and the setup program and its uninstaller run to their end.
 #pragma once
 
 #include <windows.h>
@@ -74,10 +73,6 @@ struct Link {
 };
 std::optional<Link> ReadLink(const std::wstring& path);
 
-// A string of a file's version block (language 0409, Unicode), and its fixed file version.
-std::wstring VersionString(const std::wstring& file, const wchar_t* name);
-std::optional<VS_FIXEDFILEINFO> FixedVersion(const std::wstring& file);
-
 // How many icons a file holds.
 UINT IconCount(const std::wstring& file);
 
@@ -91,7 +86,5 @@ std::optional<DWORD> RunToEnd(const std::wstring& command_line,
 // every process it started has ended too.
 std::optional<DWORD> RunWithChildrenToEnd(const std::wstring& command_line,
                                           std::chrono::milliseconds limit = std::chrono::seconds(120));
-
-std::wstring Quoted(const std::wstring& text);
 
 }  // namespace installer_test

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "loaded_library.h"
+#include "local_memory.h"
 
-using DialPhoneRoutine = SHORT(WINAPI*)(LPSTR, LPSTR);
+namespace {
 
 std::vector<char> Ansi(const wchar_t* text) {
   const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -21,19 +22,16 @@ std::vector<char> Ansi(const wchar_t* text) {
 
 int main() {
   int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const LocalMemory argument_block(CommandLineToArgvW(GetCommandLineW(), &count));
+  const auto* arguments = static_cast<LPWSTR*>(argument_block.get());
   if (!arguments || count != 4) return 100;
-  HMODULE ringer = LoadLibraryExW(arguments[1], nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  const auto dial =
-      ringer ? reinterpret_cast<DialPhoneRoutine>(reinterpret_cast<void*>(GetProcAddress(ringer, "DialPhone")))
-             : nullptr;
+  const LoadedLibrary ringer(arguments[1], LOAD_WITH_ALTERED_SEARCH_PATH);
+  auto* const dial = ringer.Export<SHORT WINAPI(LPSTR, LPSTR)>("DialPhone");
   if (!dial) return 101;
   std::vector<char> name = Ansi(arguments[2]);
   std::vector<char> number = Ansi(arguments[3]);
   const auto text_or_null = [](std::vector<char>& text) {
     return std::string(text.data()) == "(null)" ? nullptr : text.data();
   };
-  const SHORT result = dial(text_or_null(name), text_or_null(number));
-  LocalFree(arguments);
-  return result;
+  return dial(text_or_null(name), text_or_null(number));
 }

@@ -11,16 +11,18 @@
 #include "child_process.h"
 #include "environment.h"
 #include "gui_driver.h"
+#include "library_withheld.h"
 #include "process_windows.h"
-#include "registry_key.h"
 #include "loaded_library.h"
 #include "pe_file.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using test_support::Environment;
+using test_support::Quoted;
 
 std::wstring RingerPath() { return Environment(L"RINGER_DLL"); }
 
@@ -80,7 +82,7 @@ class BoxGuard {
 
 TEST(RingerExports, OneRoutineNamedDialPhoneWithoutDecoration) {
   const test_support::PeFile file(RingerPath());
-  ASSERT_TRUE(file.valid()) << "no ringer.dll at " << std::string(RingerPath().begin(), RingerPath().end());
+  ASSERT_TRUE(file.valid()) << "no ringer.dll at " << test_support::Utf8(RingerPath());
   EXPECT_TRUE(file.library());
   EXPECT_EQ(ExportedNames(file), std::vector<std::string>{"DialPhone"});
 }
@@ -130,33 +132,8 @@ TEST_F(RingerCall, ReturnsWithTheArgumentsRemovedForNullEmptyAndOrdinaryTexts) {
   EXPECT_EQ(reinterpret_cast<DialPhoneRoutine>(dial_)(name, number), 0);
 }
 
-// Takes the telephony library away from one program through Wine's per-program DLL setting, and gives
-// it back when the owner goes.
-class TelephonyWithheldFrom {
- public:
-  explicit TelephonyWithheldFrom(const std::wstring& program)
-      : key_path_(L"Software\\Wine\\AppDefaults\\" + program + L"\\DllOverrides") {
-    RegistryKey key;
-    created_ = RegCreateKeyExW(HKEY_CURRENT_USER, key_path_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                               key.Receive(), nullptr) == ERROR_SUCCESS &&
-               RegSetValueExW(key.get(), L"tapi32", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
-                              sizeof(wchar_t)) == ERROR_SUCCESS;
-  }
-  ~TelephonyWithheldFrom() {
-    const std::wstring program_key = key_path_.substr(0, key_path_.rfind(L'\\'));
-    RegDeleteTreeW(HKEY_CURRENT_USER, program_key.c_str());
-  }
-  bool created() const { return created_; }
-
- private:
-  std::wstring key_path_;
-  bool created_ = false;
-};
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-
 TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMessageBox) {
-  TelephonyWithheldFrom withheld(L"ringer_caller.exe");
+  const test_support::LibraryWithheldFrom withheld(L"ringer_caller.exe", L"tapi32");
   ASSERT_TRUE(withheld.created());
   struct Row {
     std::wstring name;
@@ -168,7 +145,7 @@ TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMess
                       {L"(null)", L"555-0101", L"(no name)", L"555-0101"},
                       {L"Bea", L"", L"Bea", L"(no number)"}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "number " << std::string(row.number.begin(), row.number.end()));
+    SCOPED_TRACE(testing::Message() << "number " << test_support::Utf8(row.number));
     test_support::ChildProcess caller(Quoted(Environment(L"RINGER_CALLER")) + L" " + Quoted(RingerPath()) + L" " +
                                       Quoted(row.name) + L" " + Quoted(row.number));
     ASSERT_TRUE(caller.started());

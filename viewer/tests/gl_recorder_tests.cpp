@@ -6,6 +6,8 @@
 
 #include "gl_capture.h"
 #include "gl_recorder.h"
+#include "unique_window.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -17,26 +19,23 @@ const PIXELFORMATDESCRIPTOR kPixelFormat = {
 class GlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = CreateWindowExW(0, L"STATIC", L"recorder", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                              nullptr, nullptr);
-    ASSERT_NE(window_, nullptr);
-    dc_ = GetDC(window_);
-    ASSERT_TRUE(SetPixelFormat(dc_, ChoosePixelFormat(dc_, &kPixelFormat), &kPixelFormat));
-    context_ = wglCreateContext(dc_);
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(dc_);
+    ASSERT_TRUE(SetPixelFormat(dc_.get(), ChoosePixelFormat(dc_.get(), &kPixelFormat), &kPixelFormat));
+    context_ = wglCreateContext(dc_.get());
     ASSERT_NE(context_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(dc_, context_));
+    ASSERT_TRUE(wglMakeCurrent(dc_.get(), context_));
     glViewport(0, 0, 100, 100);
     gl_recorder::Clear();
   }
   void TearDown() override {
     wglMakeCurrent(nullptr, nullptr);
     if (context_) wglDeleteContext(context_);
-    if (dc_) ReleaseDC(window_, dc_);
-    if (window_) DestroyWindow(window_);
   }
 
-  HWND window_ = nullptr;
-  HDC dc_ = nullptr;
+  const UniqueWindow window_{CreateWindowExW(0, L"STATIC", L"recorder", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                             nullptr, nullptr, nullptr)};
+  const WindowDc dc_{window_.get()};
   HGLRC context_ = nullptr;
 };
 

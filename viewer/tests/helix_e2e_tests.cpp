@@ -6,15 +6,17 @@
 
 #include <dlgs.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
 #include "child_process.h"
+#include "files.h"
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "process_windows.h"
+#include "unique_handle.h"
+#include "utf8.h"
 #include "wait.h"
 
 namespace {
@@ -23,12 +25,11 @@ using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::FindProcessWindow;
 using test_support::PressKeys;
+using test_support::Utf8;
 using test_support::WaitUntil;
 using test_support::WindowText;
 
 constexpr wchar_t kUntitled[] = L"Untitled - helix";
-
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
 std::wstring WindowsFolder() {
   wchar_t folder[MAX_PATH];
@@ -56,45 +57,27 @@ std::vector<std::wstring> RecentFiles() {
 // A folder of the test's own for documents, emptied and removed at the end.
 class Folder {
  public:
-  Folder() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    path_ = std::wstring(temp) + L"helix_e2e";
-    Clear();
+  Folder() : path_(test_support::TemporaryFilesFolder() + L"helix_e2e\\") {
+    test_support::RemoveTree(path_);
     CreateDirectoryW(path_.c_str(), nullptr);
   }
-  ~Folder() { Clear(); }
+  ~Folder() { test_support::RemoveTree(path_); }
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
 
   // A file of the folder with this content, or just its path when `content` is null.
   std::wstring File(const std::wstring& name, const char* content = "") const {
-    const std::wstring path = path_ + L"\\" + name;
-    if (content) std::ofstream(path.c_str(), std::ios::binary) << content;
+    const std::wstring path = path_ + name;
+    if (content) test_support::WriteBytes(path, content);
     return path;
   }
 
  private:
-  void Clear() const {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileW((path_ + L"\\" + found.cFileName).c_str());
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryW(path_.c_str());
-  }
   std::wstring path_;
 };
 
-std::string Contents(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// What a file holds; empty when it cannot be read.
+std::string Contents(const std::wstring& path) { return test_support::ReadBytes(path).value_or(""); }
 
 // One run of helix.exe with a fresh profile; the program is stopped, and the profile removed, at the end.
 class Helix {
@@ -158,7 +141,8 @@ class Helix {
   // The file dialog `title` that `keys` bring up, once it is shown; null when none came.
   HWND OpenFileDialog(const std::vector<WORD>& keys, const std::wstring& title) const {
     HWND dialog = nullptr;
-    Press(keys, [&] { return (dialog = FindDialog(title)) != nullptr; }, "the \"" + Narrow(title) + "\" dialog");
+    Press(
+        keys, [&] { return (dialog = FindDialog(title)) != nullptr; }, "the \"" + Utf8(title) + "\" dialog");
     return dialog;
   }
 
@@ -175,7 +159,7 @@ class Helix {
   // Brings up the file dialog with `keys` and accepts `path` in it.
   void ChooseFile(const std::vector<WORD>& keys, const std::wstring& title, const std::wstring& path) const {
     HWND dialog = OpenFileDialog(keys, title);
-    ASSERT_NE(dialog, nullptr) << "no \"" << Narrow(title) << "\" dialog";
+    ASSERT_NE(dialog, nullptr) << "no \"" << Utf8(title) << "\" dialog";
     ASSERT_TRUE(AcceptFileName(dialog, path));
   }
   // Opens `path` through Ctrl+O and the open dialog.
@@ -228,7 +212,7 @@ TEST_F(HelixRun, StartsUntitledWhateverItsCommandLineSays) {
   for (const std::wstring& arguments : {std::wstring(), L"\"" + existing + L"\"", std::wstring(L"/p /dde x y"),
                                         std::wstring(L"-Embedding")}) {
     Helix helix(arguments);
-    ASSERT_NE(helix.main(), nullptr) << std::string(arguments.begin(), arguments.end());
+    ASSERT_NE(helix.main(), nullptr) << Utf8(arguments);
     EXPECT_EQ(helix.Caption(), kUntitled);
     EXPECT_TRUE(helix.KeysHandledWithoutQuestion());
     ASSERT_TRUE(helix.Exit());
@@ -317,7 +301,7 @@ TEST_F(HelixRun, SaveOfAnUntitledDocumentWritesAnEmptyFileUnderTheChosenName) {
   EXPECT_STREQ(proposed, L"Untitled");
   ASSERT_TRUE(Helix::AcceptFileName(dialog, saved));
   ASSERT_TRUE(helix.WaitForCaption(L"saved.hlx - helix"));
-  ASSERT_TRUE(Exists(saved));
+  ASSERT_TRUE(test_support::Exists(saved));
   EXPECT_EQ(Contents(saved), "");
   ASSERT_TRUE(helix.Exit());
   EXPECT_EQ(ReadProfile(L"Recent File List", L"File1"), saved);
@@ -409,17 +393,11 @@ class HeldFile {
  public:
   HeldFile(const std::wstring& path, DWORD access, DWORD sharing)
       : handle_(CreateFileW(path.c_str(), access, sharing, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-  ~HeldFile() { Release(); }
-  void Release() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() { handle_.Close(); }
+  bool held() const { return static_cast<bool>(handle_); }
 
  private:
-  HANDLE handle_;
+  UniqueHandle handle_;
 };
 
 TEST_F(HelixRun, OpenSharesTheFileWithReadersButNotWithWriters) {

@@ -5,16 +5,19 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "environment.h"
 #include "framework_res.h"
+#include "icon_group.h"
 #include "resource.h"
+#include "resource_file.h"
+#include "utf8.h"
+#include "version_block.h"
 
 namespace {
-
-constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
 // The helix.exe the build made, or the one HELIX_EXE names (the other architecture's).
 std::wstring HelixPath() { return test_support::Environment(L"HELIX_EXE"); }
@@ -22,31 +25,19 @@ std::wstring HelixPath() { return test_support::Environment(L"HELIX_EXE"); }
 // helix.exe loaded as a data file: its resources, none of its code.
 class HelixResources : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    module_ = LoadLibraryExW(HelixPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  }
-  static void TearDownTestSuite() {
-    if (module_) FreeLibrary(module_);
-    module_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(module_, nullptr) << "helix.exe cannot be loaded as data"; }
+  void SetUp() override { ASSERT_TRUE(file_) << "helix.exe cannot be loaded as data"; }
 
   // The bytes of one resource in English (United States); empty when it is not there.
-  static std::vector<BYTE> Data(LPCWSTR type, LPCWSTR name) {
-    HRSRC found = FindResourceExW(module_, type, name, kEnglishUs);
-    if (!found) return {};
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module_, found)));
-    return std::vector<BYTE>(bytes, bytes + SizeofResource(module_, found));
-  }
-  static std::wstring String(UINT id) {
+  std::vector<BYTE> Data(LPCWSTR type, LPCWSTR name) const { return file_.Data(type, name); }
+  std::wstring String(UINT id) const {
     const wchar_t* text = nullptr;
     const int length = LoadStringW(module_, id, reinterpret_cast<LPWSTR>(&text), 0);
     return length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
   }
 
-  static HMODULE module_;
+  const test_support::ResourceFile file_{HelixPath()};
+  const HMODULE module_ = file_.module();
 };
-HMODULE HelixResources::module_ = nullptr;
 
 // Reads a resource's little-endian layout front to back.
 class Reader {
@@ -70,8 +61,6 @@ class Reader {
     return text + Text();
   }
   void AlignTo(size_t boundary) { at_ = (at_ + boundary - 1) / boundary * boundary; }
-  size_t at() const { return at_; }
-  void Seek(size_t at) { at_ = at; }
 
  private:
   const std::vector<BYTE>& data_;
@@ -89,7 +78,7 @@ BOOL CALLBACK CollectName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR fo
   std::vector<WORD> languages;
   EnumResourceLanguagesW(module, type, name, &CollectLanguage, reinterpret_cast<LONG_PTR>(&languages));
   for (WORD language : languages) {
-    if (language != kEnglishUs) names.back().second += L" in another language";
+    if (language != test_support::kEnglishUnitedStates) names.back().second += L" in another language";
   }
   return TRUE;
 }
@@ -101,7 +90,8 @@ TEST_F(HelixResources, AreAllInEnglishUnitedStates) {
     EnumResourceNamesW(module_, type, &CollectName, reinterpret_cast<LONG_PTR>(&names));
   }
   ASSERT_FALSE(names.empty());
-  for (const auto& [type, name] : names) EXPECT_EQ(name.find(L"another language"), std::wstring::npos) << std::string(name.begin(), name.end());
+  for (const auto& [type, name] : names)
+    EXPECT_EQ(name.find(L"another language"), std::wstring::npos) << test_support::Utf8(name);
 }
 
 struct MenuItem {
@@ -278,7 +268,7 @@ TEST_F(HelixResources, TheAboutBoxTemplateIsExactlyAsDrawn) {
       {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 176, 6, 32, 14, IDOK, L"#128", L"OK"}};
   for (const DialogItem& item : expected) {
     reader.AlignTo(4);
-    EXPECT_EQ(reader.Dword(), item.style) << std::string(item.text.begin(), item.text.end());
+    EXPECT_EQ(reader.Dword(), item.style) << test_support::Utf8(item.text);
     EXPECT_EQ(reader.Dword(), 0u);
     EXPECT_EQ(reader.Short(), item.x);
     EXPECT_EQ(reader.Short(), item.y);
@@ -332,20 +322,19 @@ class IconGroup : public HelixResources, public testing::WithParamInterface<UINT
 TEST_P(IconGroup, HoldsOneIconOf32And16PixelsIn16Colours) {
   const std::vector<BYTE> data = Data(RT_GROUP_ICON, MAKEINTRESOURCEW(GetParam()));
   ASSERT_FALSE(data.empty());
-  Reader reader(data);
-  reader.Word();
-  EXPECT_EQ(reader.Word(), 1) << "icon group";
-  ASSERT_EQ(reader.Word(), 2) << "two images";
-  for (BYTE size : {32, 16}) {
-    EXPECT_EQ(reader.Byte(), size);
-    EXPECT_EQ(reader.Byte(), size);
-    EXPECT_EQ(reader.Byte(), 16) << "colours";
-    reader.Byte();
-    EXPECT_EQ(reader.Word(), 1) << "planes";
-    EXPECT_EQ(reader.Word(), 4) << "bits per pixel";
-    reader.Dword();
-    const WORD image_id = reader.Word();
-    const std::vector<BYTE> image = Data(RT_ICON, MAKEINTRESOURCEW(image_id));
+  const test_support::IconDirectory group = test_support::ReadIconGroup(data);
+  EXPECT_EQ(group.type, 1) << "icon group";
+  ASSERT_EQ(group.entries.size(), 2u) << "two images";
+  const BYTE sizes[] = {32, 16};
+  for (size_t index = 0; index < group.entries.size(); ++index) {
+    const test_support::IconEntry& entry = group.entries[index];
+    const BYTE size = sizes[index];
+    EXPECT_EQ(entry.width, size);
+    EXPECT_EQ(entry.height, size);
+    EXPECT_EQ(entry.colours, 16) << "colours";
+    EXPECT_EQ(entry.planes, 1) << "planes";
+    EXPECT_EQ(entry.bits, 4) << "bits per pixel";
+    const std::vector<BYTE> image = Data(RT_ICON, MAKEINTRESOURCEW(entry.place));
     ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
     BITMAPINFOHEADER header;
     std::memcpy(&header, image.data(), sizeof header);
@@ -368,72 +357,30 @@ TEST_F(HelixResources, TheProgramIconIsTheFirstIconGroup) {
   EXPECT_EQ(first, static_cast<UINT_PTR>(IDR_MAINFRAME));
 }
 
-// One block of the version resource: its key, its value and where its children end.
-struct VersionBlock {
-  std::wstring key;
-  std::wstring text;
-  size_t children;
-  size_t end;
-};
-
-VersionBlock ReadBlock(Reader& reader) {
-  reader.AlignTo(4);
-  const size_t start = reader.at();
-  const WORD length = reader.Word();
-  const WORD value_length = reader.Word();
-  const WORD type = reader.Word();
-  VersionBlock block{reader.Text(), L"", 0, start + length};
-  reader.AlignTo(4);
-  if (type == 1 && value_length > 0) {
-    for (WORD c = 0; c < value_length; ++c) {
-      const WORD character = reader.Word();
-      if (character) block.text.push_back(static_cast<wchar_t>(character));
-    }
-  } else {
-    reader.Seek(reader.at() + value_length);
-  }
-  block.children = reader.at();
-  return block;
-}
-
 TEST_F(HelixResources, TheVersionBlockIsExactlyAsGiven) {
   const std::vector<BYTE> data = Data(RT_VERSION, MAKEINTRESOURCEW(1));
   ASSERT_FALSE(data.empty());
-  VS_FIXEDFILEINFO fixed;
-  {
-    Reader reader(data);
-    const VersionBlock root = ReadBlock(reader);
-    EXPECT_EQ(root.key, L"VS_VERSION_INFO");
-    ASSERT_GE(data.size(), root.children);
-    std::memcpy(&fixed, data.data() + root.children - sizeof fixed, sizeof fixed);
-  }
-  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwFileVersionLS, 0x00000001u);
-  EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwProductVersionLS, 0x00000001u);
-  EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
-  EXPECT_EQ(fixed.dwFileFlags, static_cast<DWORD>(VS_FF_DEBUG));
-  EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-  EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
-  EXPECT_EQ(fixed.dwFileSubtype, 0u);
-  EXPECT_EQ(fixed.dwFileDateMS, 0u);
-  EXPECT_EQ(fixed.dwFileDateLS, 0u);
+  const test_support::VersionBlock version(data);
+  EXPECT_EQ(version.faults(), std::vector<std::string>{}) << "every length adds up";
+  const test_support::VersionNode& root = version.root();
+  EXPECT_EQ(root.key, L"VS_VERSION_INFO");
+  const std::optional<VS_FIXEDFILEINFO> fixed = version.Fixed();
+  ASSERT_TRUE(fixed);
+  test_support::ExpectFixedVersion(*fixed, {0x00010000, 0x00000001, VS_FF_DEBUG, VFT_APP});
+  EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+  EXPECT_EQ(fixed->dwFileFlags, static_cast<DWORD>(VS_FF_DEBUG)) << "no flags beyond the valid ones";
+  EXPECT_EQ(fixed->dwFileDateMS, 0u);
+  EXPECT_EQ(fixed->dwFileDateLS, 0u);
 
   // StringFileInfo, then its one table, then the values in their order.
-  Reader reader(data);
-  const VersionBlock root = ReadBlock(reader);
-  reader.Seek(root.children);
-  const VersionBlock strings = ReadBlock(reader);
+  ASSERT_EQ(root.children.size(), 2u);
+  const test_support::VersionNode& strings = root.children[0];
   ASSERT_EQ(strings.key, L"StringFileInfo");
-  const VersionBlock table = ReadBlock(reader);
+  ASSERT_FALSE(strings.children.empty());
+  const test_support::VersionNode& table = strings.children[0];
   EXPECT_EQ(table.key, L"040904B0");
   std::vector<std::pair<std::wstring, std::wstring>> values;
-  while (reader.at() < table.end) {
-    const VersionBlock value = ReadBlock(reader);
-    values.emplace_back(value.key, value.text);
-    reader.Seek(value.end);
-  }
+  for (const test_support::VersionNode& value : table.children) values.emplace_back(value.key, value.text_value);
   const std::vector<std::pair<std::wstring, std::wstring>> expected = {
       {L"CompanyName", L""},
       {L"FileDescription", L"HELIX MFC Application"},
@@ -446,15 +393,12 @@ TEST_F(HelixResources, TheVersionBlockIsExactlyAsGiven) {
       {L"ProductVersion", L"1, 0, 0, 1"}};
   EXPECT_EQ(values, expected);
 
-  reader.Seek(strings.end);
-  const VersionBlock variables = ReadBlock(reader);
+  const test_support::VersionNode& variables = root.children[1];
   ASSERT_EQ(variables.key, L"VarFileInfo");
-  const VersionBlock translation = ReadBlock(reader);
+  ASSERT_FALSE(variables.children.empty());
+  const test_support::VersionNode& translation = variables.children[0];
   ASSERT_EQ(translation.key, L"Translation");
-  Reader pair(data);
-  pair.Seek(translation.children - 4);
-  EXPECT_EQ(pair.Word(), 0x0409);
-  EXPECT_EQ(pair.Word(), 0x04B0);
+  EXPECT_EQ(translation.bytes, (std::vector<BYTE>{0x09, 0x04, 0xB0, 0x04})) << "0x0409, code page 0x04B0";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "case_name.h"
 #include "helix_frame.h"
+#include "window_dc.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ TEST(HelixView, KeepsTheClientSizeOfTheLastResize) {
 TEST(HelixView, ErasesNoBackground) {
   HelixFrame helix;
   ASSERT_NE(helix.m_pView, nullptr);
-  HDC dc = GetDC(helix.m_pView->m_hWnd);
-  EXPECT_NE(SendMessageW(helix.m_pView->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
-  ReleaseDC(helix.m_pView->m_hWnd, dc);
+  const WindowDc dc(helix.m_pView->m_hWnd);
+  EXPECT_NE(SendMessageW(helix.m_pView->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0), 0);
 }
 
 struct CommandCase {

@@ -5,11 +5,6 @@
 #
 #   menu_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE OUTPUT_FOLDER
 set -euo pipefail
-helix=$1
-helix_window=$2
-picture_tool=$3
-out=$4
-mkdir -p "$out"
 
 # shellcheck source=viewer/tests/screen_capture.sh
 . "$(dirname "$0")/screen_capture.sh"
@@ -52,24 +47,23 @@ choose() {
 wait_for_picture menu_start "no tube on the screen at start" shows_tube
 choose 1 1 menu_line_strip "${picture[hash]}"
 line_hash=${picture[hash]}
-line_tube=$((${picture[red]} + ${picture[blue]}))
+line_tube=$(tube_pixels)
 [ "${picture[blue]}" -gt 200 ] || fail "line strips: too few blue pixels (${picture[blue]})"
 
 choose 1 0 menu_triangle_strip "$line_hash"
 strip_hash=${picture[hash]}
-strip_tube=$((${picture[red]} + ${picture[blue]}))
-[ "${picture[red]}" -gt 5000 ] && [ "${picture[blue]}" -gt 5000 ] ||
-  fail "triangle strips: red ${picture[red]}, blue ${picture[blue]}"
+strip_tube=$(tube_pixels)
+shows_tube || fail "triangle strips: red ${picture[red]}, blue ${picture[blue]}"
 [ "$strip_tube" -gt $((3 * line_tube)) ] || fail "filled tube ($strip_tube) not fuller than lines ($line_tube)"
 
 choose 2 0 menu_rotation_90 "$strip_hash"
-twisted_tube=$((${picture[red]} + ${picture[blue]}))
+twisted_tube=$(tube_pixels)
 # The twist turns the rings, not the tube's outline: about as much tube on screen as before.
 [ $((twisted_tube * 10)) -gt $((strip_tube * 8)) ] && [ $((twisted_tube * 10)) -lt $((strip_tube * 12)) ] ||
   fail "twisted tube has $twisted_tube tube pixels against $strip_tube"
 
 choose 1 2 menu_points "${picture[hash]}"
-points_tube=$((${picture[red]} + ${picture[blue]}))
+points_tube=$(tube_pixels)
 [ "$points_tube" -gt 300 ] && [ "$points_tube" -lt "$strip_tube" ] || fail "points: $points_tube tube pixels"
 
 rm -f "$last_capture"

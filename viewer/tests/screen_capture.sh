@@ -1,6 +1,12 @@
 # Sourced by the viewer's screen tests: starts helix and reads its view as X shows it, in captures of the
-# whole screen. Needs $helix (helix.exe), $out (the test's output folder), $helix_window
-# (helix_window.exe) and $picture_tool (the build's screen_picture).
+# whole screen. Takes the arguments every one of them takes:
+#   HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE OUTPUT_FOLDER
+# (helix.exe, helix_window.exe, the build's screen_picture, the test's output folder).
+helix=$1
+helix_window=$2
+picture_tool=$3
+out=$4
+mkdir -p "$out"
 
 fail() {
   echo "FAILED: $*" >&2

@@ -7,11 +7,6 @@
 #
 #   screen_end_to_end.sh HELIX_EXE HELIX_WINDOW_EXE SCREEN_PICTURE OUTPUT_FOLDER
 set -euo pipefail
-helix=$1
-helix_window=$2
-picture_tool=$3
-out=$4
-mkdir -p "$out"
 
 # shellcheck source=viewer/tests/screen_capture.sh
 . "$(dirname "$0")/screen_capture.sh"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "unique_handle.h"
+
 namespace {
 
 LONG g_calls = 0;
@@ -13,12 +15,11 @@ void Append(const std::string& bytes) {
   wchar_t path[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"RINGER_RECORD_FILE", path, MAX_PATH);
   if (!length || length >= MAX_PATH) return;
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const UniqueHandle file(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::string LengthOf(LPCSTR text) { return text ? std::to_string(lstrlenA(text)) : "null"; }

@@ -12,8 +12,8 @@ limit=$2
 shift 2
 shared=${WINEPREFIX:?the suite\'s prefix}
 
-# shellcheck source=../../tools/wine_session.sh
-. "$(dirname "$0")/../../tools/wine_session.sh"
+# shellcheck source=../tools/wine_session.sh
+. "$(dirname "$0")/../tools/wine_session.sh"
 # Wine would mirror the Start-menu entries of what is installed into the host's own menus.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 
