@@ -17,6 +17,7 @@
 #include "icon_group.h"
 #include "lent_description.h"
 #include "pe_file.h"
+#include "published_identities.h"
 #include "resource_file.h"
 #include "roster_test_support.h"
 #include "type_information.h"
@@ -165,6 +166,26 @@ TEST(PublicTypeLibrary, IsRosterLibWithItsDescriptionVersionAndLocale) {
     EXPECT_EQ(library->GetTypeInfoType(expected.index, &kind), S_OK);
     EXPECT_EQ(kind, expected.kind) << "type " << expected.index;
   }
+}
+
+// What the build generated and the library carries are the identities clients already hold.
+TEST(PublicTypeLibrary, KeepsTheIdentitiesUnderWhichRosterIsPublished) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(1);
+  ASSERT_TRUE(library);
+  LibAttr attributes;
+  ASSERT_EQ(library->GetLibAttr(attributes.Receive(library.get())), S_OK);
+  EXPECT_EQ(roster_test::Text(attributes->guid), roster_test::kPublishedLibraryId);
+  for (const auto& [index, published] : {std::pair{1u, roster_test::kPublishedClassId},
+                                         std::pair{0u, roster_test::kPublishedInterfaceId}}) {
+    ComPtr<ITypeInfo> type;
+    ASSERT_EQ(library->GetTypeInfo(index, type.Receive()), S_OK);
+    TypeAttr type_attributes;
+    ASSERT_EQ(type->GetTypeAttr(type_attributes.Receive(type.get())), S_OK);
+    EXPECT_EQ(roster_test::Text(type_attributes->guid), published) << NameOf(type.get());
+  }
+  EXPECT_EQ(roster_test::Text(roster_test::kLibraryId), roster_test::kPublishedLibraryId);
+  EXPECT_EQ(roster_test::Text(roster_test::kClassId), roster_test::kPublishedClassId);
+  EXPECT_EQ(roster_test::Text(roster_test::kInterfaceId), roster_test::kPublishedInterfaceId);
 }
 
 TEST(PublicTypeLibrary, DescribesRosterAsCreatableWithDefaultInterfaceRosterAlone) {
@@ -372,7 +393,8 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
   ASSERT_EQ(root.bytes.size(), sizeof(VS_FIXEDFILEINFO));
   const VS_FIXEDFILEINFO fixed = *version.Fixed();
-  test_support::ExpectFixedVersion(fixed, {0x00010000, 0, 0, VFT_DLL});
+  const test_support::ProductVersion product = test_support::BuildsProductVersion();
+  test_support::ExpectFixedVersion(fixed, {product.Fields(), 0, 0, VFT_DLL});
   EXPECT_EQ(fixed.dwFileFlags, 0u) << "no flags, valid or not";
 
   ASSERT_EQ(root.children.size(), 2u);
@@ -382,7 +404,7 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
   EXPECT_EQ(strings.children[0].key, L"040904B0");
   const std::vector<std::pair<std::wstring, std::wstring>> expected = {
       {L"CompanyName", L"Telephony and Helix"}, {L"ProductName", L"roster"},
-      {L"FileVersion", L"1.00"},               {L"ProductVersion", L"1.00"},
+      {L"FileVersion", product.Text()},        {L"ProductVersion", product.Text()},
       {L"InternalName", L"roster"},            {L"OriginalFilename", L"roster.dll"},
       {L"OLESelfRegister", L""}};
   std::vector<std::pair<std::wstring, std::wstring>> found;
