@@ -3,7 +3,9 @@
 # for this build's architecture.
 set(WINE_TREE ${PROJECT_SOURCE_DIR}/build/wine CACHE PATH "The private Wine tree that the tests run under")
 set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(WINE_TEST_ENVIRONMENT WINEPREFIX=${WINE_TEST_PREFIX})
+# The product's version travels with every test, for those that check it in the built files.
+set(WINE_TEST_ENVIRONMENT WINEPREFIX=${WINE_TEST_PREFIX} PRODUCT_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    PRODUCT_VERSION_MINOR=${PROJECT_VERSION_MINOR})
 set(WINE_TEST_ENVIRONMENT_MODIFICATION)
 file(STRINGS ${PROJECT_SOURCE_DIR}/tools/wine.env wine_env_lines REGEX "^([a-z0-9]+:)?[A-Z_]+=")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/wine.env)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "environment.h"
 #include "stored_value.h"
 
 namespace test_support {
@@ -118,6 +120,17 @@ std::optional<std::wstring> VersionBlock::String(std::wstring_view name) const {
   const VersionNode* value = table ? table->Find(name) : nullptr;
   if (!value || !value->text) return std::nullopt;
   return value->text_value;
+}
+
+std::wstring ProductVersion::Text() const {
+  return std::to_wstring(major) + (minor < 10 ? L".0" : L".") + std::to_wstring(minor);
+}
+
+std::wstring ProductVersion::ListText() const { return std::to_wstring(major) + L", " + std::to_wstring(minor); }
+
+ProductVersion BuildsProductVersion() {
+  const auto number = [](const wchar_t* name) { return static_cast<WORD>(std::stoul(L"0" + Environment(name))); };
+  return {number(L"PRODUCT_VERSION_MAJOR"), number(L"PRODUCT_VERSION_MINOR")};
 }
 
 void ExpectFixedVersion(const VS_FIXEDFILEINFO& fixed, const FixedVersion& expected) {

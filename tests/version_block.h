@@ -65,4 +65,17 @@ struct FixedVersion {
 // Checks `fixed` against it with GoogleTest's expectations.
 void ExpectFixedVersion(const VS_FIXEDFILEINFO& fixed, const FixedVersion& expected);
 
+// The product's version as the build has it, the project's VERSION (the tests' environment carries it).
+struct ProductVersion {
+  WORD major;
+  WORD minor;
+  // The first two fields of a fixed version.
+  DWORD Fields() const { return MAKELONG(minor, major); }
+  // "1.00": as the programs and the setup show it.
+  std::wstring Text() const;
+  // "1, 0": as the start of a version block's comma-separated text.
+  std::wstring ListText() const;
+};
+ProductVersion BuildsProductVersion();
+
 }  // namespace test_support

@@ -44,16 +44,17 @@ TEST_F(DemoResources, TheVersionBlockDescribesTheApplicationWithoutSelfRegistrat
   const test_support::VersionBlock version = test_support::VersionBlock::OfFile(DemoPath());
   const std::optional<VS_FIXEDFILEINFO> fixed = version.Fixed();
   ASSERT_TRUE(fixed);
-  test_support::ExpectFixedVersion(*fixed, {0x00010000, 0, 0, VFT_APP});
+  const test_support::ProductVersion product = test_support::BuildsProductVersion();
+  test_support::ExpectFixedVersion(*fixed, {product.Fields(), 0, 0, VFT_APP});
 
   const test_support::VersionNode* translation = version.root().Find(L"VarFileInfo\\Translation");
   ASSERT_NE(translation, nullptr);
   ASSERT_EQ(translation->bytes.size(), 4u);
   EXPECT_EQ(translation->bytes, (std::vector<BYTE>{0x09, 0x04, 0xB0, 0x04})) << "0x0409, code page 1200";
 
-  const std::pair<const wchar_t*, const wchar_t*> strings[] = {
-      {L"ProductName", L"demo"},       {L"FileVersion", L"1.00"},
-      {L"ProductVersion", L"1.00"},    {L"InternalName", L"demo"},
+  const std::pair<const wchar_t*, std::wstring> strings[] = {
+      {L"ProductName", L"demo"},           {L"FileVersion", product.Text()},
+      {L"ProductVersion", product.Text()}, {L"InternalName", L"demo"},
       {L"OriginalFilename", L"demo.exe"}};
   for (const auto& [key, expected] : strings) {
     const std::optional<std::wstring> value = version.String(key);

@@ -366,7 +366,8 @@ TEST_F(HelixResources, TheVersionBlockIsExactlyAsGiven) {
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
   const std::optional<VS_FIXEDFILEINFO> fixed = version.Fixed();
   ASSERT_TRUE(fixed);
-  test_support::ExpectFixedVersion(*fixed, {0x00010000, 0x00000001, VS_FF_DEBUG, VFT_APP});
+  const test_support::ProductVersion product = test_support::BuildsProductVersion();
+  test_support::ExpectFixedVersion(*fixed, {product.Fields(), 0x00000001, VS_FF_DEBUG, VFT_APP});
   EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
   EXPECT_EQ(fixed->dwFileFlags, static_cast<DWORD>(VS_FF_DEBUG)) << "no flags beyond the valid ones";
   EXPECT_EQ(fixed->dwFileDateMS, 0u);
@@ -384,13 +385,13 @@ TEST_F(HelixResources, TheVersionBlockIsExactlyAsGiven) {
   const std::vector<std::pair<std::wstring, std::wstring>> expected = {
       {L"CompanyName", L""},
       {L"FileDescription", L"HELIX MFC Application"},
-      {L"FileVersion", L"1, 0, 0, 1"},
+      {L"FileVersion", product.ListText() + L", 0, 1"},
       {L"InternalName", L"HELIX"},
       {L"LegalCopyright", L"Copyright (C) 2026"},
       {L"LegalTrademarks", L""},
       {L"OriginalFilename", L"HELIX.EXE"},
       {L"ProductName", L"HELIX Application"},
-      {L"ProductVersion", L"1, 0, 0, 1"}};
+      {L"ProductVersion", product.ListText() + L", 0, 1"}};
   EXPECT_EQ(values, expected);
 
   const test_support::VersionNode& variables = root.children[1];
