@@ -1,6 +1,7 @@
 #include "roster_test_support.h"
 
 #include "child_process.h"
+#include "last_error.h"
 #include "loaded_library.h"
 
 namespace roster_test {
@@ -21,7 +22,7 @@ std::wstring RosterPath() { return FullPath(test_support::ExecutableFolder() + L
 
 HRESULT CallExport(const char* name) {
   LoadedLibrary library(RosterPath().c_str());
-  if (!library) return HRESULT_FROM_WIN32(GetLastError());
+  if (!library) return LastError();
   auto* entry = library.Export<HRESULT STDAPICALLTYPE()>(name);
   if (!entry) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
   return entry();
