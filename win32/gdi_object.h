@@ -6,14 +6,7 @@
 #include "unique_owner.h"
 
 template <typename Object>
-struct GdiObjectTraits {
-  using Handle = Object;
-  static Handle None() { return nullptr; }
-  static void Release(Handle object) { DeleteObject(object); }
-};
-
-template <typename Object>
-class GdiObject : public UniqueOwner<GdiObjectTraits<Object>> {
+class GdiObject : public UniqueOwner<NullMeansNone<Object, DeleteObject>> {
  public:
-  using UniqueOwner<GdiObjectTraits<Object>>::UniqueOwner;
+  using UniqueOwner<NullMeansNone<Object, DeleteObject>>::UniqueOwner;
 };

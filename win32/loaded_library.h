@@ -6,13 +6,7 @@
 
 #include "unique_owner.h"
 
-struct LoadedLibraryTraits {
-  using Handle = HMODULE;
-  static Handle None() { return nullptr; }
-  static void Release(Handle module) { FreeLibrary(module); }
-};
-
-class LoadedLibrary : public UniqueOwner<LoadedLibraryTraits> {
+class LoadedLibrary : public UniqueOwner<NullMeansNone<HMODULE, FreeLibrary>> {
  public:
   LoadedLibrary() = default;
   // A bare name is looked for where the product looks: beside the program and in the system folder,

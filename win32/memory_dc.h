@@ -3,18 +3,9 @@
 
 #include <windows.h>
 
-class MemoryDc {
+#include "unique_owner.h"
+
+class MemoryDc : public UniqueOwner<NullMeansNone<HDC, DeleteDC>> {
  public:
-  explicit MemoryDc(HDC compatible_with) : dc_(CreateCompatibleDC(compatible_with)) {}
-  ~MemoryDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-
-  explicit operator bool() const { return dc_ != nullptr; }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
+  explicit MemoryDc(HDC compatible_with) : UniqueOwner(CreateCompatibleDC(compatible_with)) {}
 };

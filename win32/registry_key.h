@@ -5,13 +5,7 @@
 
 #include "unique_owner.h"
 
-struct RegistryKeyTraits {
-  using Handle = HKEY;
-  static Handle None() { return nullptr; }
-  static void Release(Handle key) { RegCloseKey(key); }
-};
-
-class RegistryKey : public UniqueOwner<RegistryKeyTraits> {
+class RegistryKey : public UniqueOwner<NullMeansNone<HKEY, RegCloseKey>> {
  public:
   using UniqueOwner::UniqueOwner;
 

@@ -3,18 +3,11 @@
 
 #include <windows.h>
 
-class ScreenDc {
+#include "unique_owner.h"
+
+inline void ReleaseScreenDc(HDC dc) { ReleaseDC(nullptr, dc); }
+
+class ScreenDc : public UniqueOwner<NullMeansNone<HDC, ReleaseScreenDc>> {
  public:
-  ScreenDc() : dc_(GetDC(nullptr)) {}
-  ~ScreenDc() {
-    if (dc_) ReleaseDC(nullptr, dc_);
-  }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-
-  explicit operator bool() const { return dc_ != nullptr; }
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
+  ScreenDc() : UniqueOwner(GetDC(nullptr)) {}
 };

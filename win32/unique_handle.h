@@ -6,13 +6,7 @@
 
 #include "unique_owner.h"
 
-struct KernelHandleTraits {
-  using Handle = HANDLE;
-  static Handle None() { return nullptr; }
-  static void Release(Handle handle) { CloseHandle(handle); }
-};
-
-class UniqueHandle : public UniqueOwner<KernelHandleTraits> {
+class UniqueHandle : public UniqueOwner<NullMeansNone<HANDLE, CloseHandle>> {
  public:
   UniqueHandle() = default;
   explicit UniqueHandle(HANDLE handle) : UniqueOwner(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}

@@ -6,6 +6,14 @@
 
 #include <utility>
 
+// The traits of most handles: null means none, and one function of the platform lets go.
+template <typename HandleType, auto release>
+struct NullMeansNone {
+  using Handle = HandleType;
+  static Handle None() { return nullptr; }
+  static void Release(Handle handle) { release(handle); }
+};
+
 template <typename Traits>
 class UniqueOwner {
  public:

@@ -6,13 +6,7 @@
 
 #include "unique_owner.h"
 
-struct WindowTraits {
-  using Handle = HWND;
-  static Handle None() { return nullptr; }
-  static void Release(Handle window) { DestroyWindow(window); }
-};
-
-class UniqueWindow : public UniqueOwner<WindowTraits> {
+class UniqueWindow : public UniqueOwner<NullMeansNone<HWND, DestroyWindow>> {
  public:
   using UniqueOwner::UniqueOwner;
 
