@@ -50,16 +50,18 @@ probe_architectures() {
 # The builds a command is to run: "--arch x86|x64" as its first two arguments chooses one; without it,
 # DEFAULT says which: "each" (every build this machine runs, x86 first) or "preferred" (x86 where it runs,
 # else x64). Sets the array `architectures` and `architecture_arguments`, the number of arguments taken.
-# Returns 2 for a wrong --arch, and 1, saying why, for x86 on a machine that cannot run it.
+# Returns 2, printing USAGE, for a wrong --arch, and 1, saying why, for x86 on a machine that cannot run it.
+#
+#   select_architectures DEFAULT USAGE "$@" || exit $?
 select_architectures() {
-  local default=$1
-  shift
+  local default=$1 usage=$2
+  shift 2
   probe_architectures
   architecture_arguments=0
   if [ "${1:-}" = --arch ]; then
     case "${2:-}" in
       x86 | x64) architectures=("$2"); architecture_arguments=2 ;;
-      *) return 2 ;;
+      *) echo "$usage" >&2; return 2 ;;
     esac
     if [ "$2" = x86 ] && [ "$RUNS_X86" != yes ]; then
       echo "the x86 build cannot run here: $X86_NOT_RUN_REASON; --arch x64 runs the 64-bit one" >&2

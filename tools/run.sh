@@ -14,11 +14,7 @@ cd "$root"
 # shellcheck source=tools/architectures.sh
 . "$root/tools/architectures.sh"
 usage="usage: $0 [--arch x86|x64] [helix|demo|script]"
-select_architectures preferred "$@" || {
-  status=$?
-  [ "$status" -eq 2 ] && echo "$usage" >&2
-  exit "$status"
-}
+select_architectures preferred "$usage" "$@" || exit $?
 shift "$architecture_arguments"
 arch=${architectures[0]}
 if [ "$arch" = x86 ]; then

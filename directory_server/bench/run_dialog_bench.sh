@@ -15,11 +15,7 @@ cd "$root"
 # shellcheck source=tools/architectures.sh
 . "$root/tools/architectures.sh"
 arguments=("$@")
-select_architectures each "$@" || {
-  status=$?
-  [ "$status" -eq 2 ] && echo "usage: $0 [--arch x86|x64] [ROUNDS [CPUS]]" >&2
-  exit "$status"
-}
+select_architectures each "usage: $0 [--arch x86|x64] [ROUNDS [CPUS]]" "$@" || exit $?
 shift "$architecture_arguments"
 rounds=${1:-61}
 cpus=${2:-}

@@ -18,11 +18,7 @@ cd "$root"
 
 # shellcheck source=tools/architectures.sh
 . "$root/tools/architectures.sh"
-select_architectures each "$@" || {
-  status=$?
-  [ "$status" -eq 2 ] && echo "usage: $0 [--arch x86|x64] [COMMAND_REPETITIONS [START_ROUNDS]]" >&2
-  exit "$status"
-}
+select_architectures each "usage: $0 [--arch x86|x64] [COMMAND_REPETITIONS [START_ROUNDS]]" "$@" || exit $?
 shift "$architecture_arguments"
 repetitions=${1:-600}
 rounds=${2:-21}
