@@ -40,6 +40,8 @@ run_suite() {
       trap 'stop_wineserver' EXIT
       ensure_prefix "$root/build/$arch/wineprefix"
       start_wineserver
+      # Wine's desktop process stays up between the tests (tests/desktop_holder.cpp says why).
+      wine "$root/build/$arch/tests/desktop_holder.exe" </dev/null >/dev/null 2>&1 &
     else
       echo "x86: its tests are not run: $X86_NOT_RUN_REASON"
     fi
