@@ -40,7 +40,6 @@ if(NOT DEFINED HOST_RUNS_X86)
     OUTPUT_VARIABLE probed OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(REPLACE "\n" ";" probed "${probed}")
   list(GET probed 0 runs)
-  list(LENGTH probed fields)
   if(runs STREQUAL "yes")
     set(HOST_RUNS_X86 ON)
   else()
@@ -54,20 +53,20 @@ if(ARCHITECTURE STREQUAL "x86" AND NOT HOST_RUNS_X86)
   set(WINE_TESTS_NOT_RUN_REASON "${X86_NOT_RUN_REASON}")
 endif()
 
-# A test that cannot run on this machine is reported as not run, with its reason, never as passed:
-# CTest counts it as skipped and lists it with the tests that did not run.
-function(_wine_test_not_run name reason)
-  add_test(NAME ${name} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/not_run.sh "${reason}")
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS not_run)
-endfunction()
-
-# Why a test of this build cannot run here, or empty: NEEDS_X86 names one that starts 32-bit programs.
-function(_wine_test_obstacle result needs_x86)
+# A test of this build that cannot run on this machine (NEEDS_X86: one that starts 32-bit programs) is
+# declared as not run, with its reason, never as passed: CTest counts it as skipped and lists it with the
+# tests that did not run. Sets `declared` to whether it was.
+function(_wine_test_declared_not_run name needs_x86 declared)
   set(reason "${WINE_TESTS_NOT_RUN_REASON}")
   if(NOT reason AND needs_x86 AND NOT HOST_RUNS_X86)
     set(reason "it starts 32-bit programs, and ${X86_NOT_RUN_REASON}")
   endif()
-  set(${result} "${reason}" PARENT_SCOPE)
+  set(${declared} FALSE PARENT_SCOPE)
+  if(reason)
+    add_test(NAME ${name} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/not_run.sh "${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS not_run)
+    set(${declared} TRUE PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Applies the Wine environment and a timeout to tests that are already declared.
@@ -82,9 +81,8 @@ endfunction()
 # environment; one that cannot run on this machine is declared as not run.
 function(add_wine_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_X86" "" "COMMAND")
-  _wine_test_obstacle(reason "${arg_NEEDS_X86}")
-  if(reason)
-    _wine_test_not_run(${name} "${reason}")
+  _wine_test_declared_not_run(${name} "${arg_NEEDS_X86}" not_run)
+  if(not_run)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
@@ -130,9 +128,8 @@ endfunction()
 # the cases' tests, which are labelled "case" as well.
 function(wine_gtest_run name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_X86" "TARGET;FILTER;SUFFIX;DISPLAY_DPI" "")
-  _wine_test_obstacle(reason "${arg_NEEDS_X86}")
-  if(reason)
-    _wine_test_not_run(${name} "${reason}")
+  _wine_test_declared_not_run(${name} "${arg_NEEDS_X86}" not_run)
+  if(not_run)
     return()
   endif()
   if(NOT arg_FILTER)
