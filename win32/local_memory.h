@@ -6,13 +6,7 @@
 
 #include "unique_owner.h"
 
-struct LocalMemoryTraits {
-  using Handle = void*;
-  static Handle None() { return nullptr; }
-  static void Release(Handle memory) { LocalFree(memory); }
-};
-
-class LocalMemory : public UniqueOwner<LocalMemoryTraits> {
+class LocalMemory : public UniqueOwner<NullMeansNone<HLOCAL, LocalFree>> {
  public:
   using UniqueOwner::UniqueOwner;
 };
