@@ -10,12 +10,6 @@ constexpr wchar_t kWhatCannotBeStored[] =
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
-// The failure's own sentence after `text`, when the platform has one.
-std::wstring WithReason(std::wstring text, HRESULT failure) {
-  const std::wstring reason = SystemMessage(failure);
-  return reason.empty() ? text : text + L" " + reason;
-}
-
 std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& path) {
   const std::wstring file = L"The directory file " + Quoted(path);
   switch (HRESULT_CODE(failure)) {
@@ -40,7 +34,7 @@ std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& path
       return file + L" could not be replaced. The new directory was kept beside it, in a file named after it "
                     L"that ends in \".new\".";
   }
-  return WithReason(file + L" could not be read or written.", failure);
+  return WithSystemMessage(file + L" could not be read or written.", failure);
 }
 
 }  // namespace
@@ -55,7 +49,7 @@ std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& pat
   }
   if (failure == E_OUTOFMEMORY) return L"There is not enough memory to read or write the directory file.";
   if (HRESULT_FACILITY(failure) == FACILITY_WIN32) return DescribeFileSystemFailure(failure, path);
-  return WithReason(L"The directory file " + Quoted(path) + L" could not be read or written.", failure);
+  return WithSystemMessage(L"The directory file " + Quoted(path) + L" could not be read or written.", failure);
 }
 
 std::wstring Describe_Unstorable_Entry(int slot, std::wstring_view name, const std::wstring& path) {
@@ -72,13 +66,13 @@ std::wstring Describe_Setting_Failure(HRESULT failure) {
     return setting + L" holds no text: a value of another kind (a number, say) stands where the path of the "
                      L"directory file belongs.";
   }
-  return WithReason(setting + L" cannot be read.", failure);
+  return WithSystemMessage(setting + L" cannot be read.", failure);
 }
 
 std::wstring Describe_Window_Class_Failure(HRESULT failure) {
-  return WithReason(L"The Telephone Book cannot be shown: its window class could not be registered.", failure);
+  return WithSystemMessage(L"The Telephone Book cannot be shown: its window class could not be registered.", failure);
 }
 
 std::wstring Describe_Window_Failure(HRESULT failure) {
-  return WithReason(L"The Telephone Book cannot be shown: its window could not be made.", failure);
+  return WithSystemMessage(L"The Telephone Book cannot be shown: its window could not be made.", failure);
 }

@@ -61,8 +61,7 @@ HRESULT Fail(HRESULT failure, std::wstring_view description) {
 // `text` and the platform's own sentence for the failure, memory only for a failure of memory.
 std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory) {
   if (failure == E_OUTOFMEMORY) return std::wstring(no_memory);
-  const std::wstring reason = SystemMessage(failure);
-  return reason.empty() ? std::wstring(text) : std::wstring(text) + L" " + reason;
+  return WithSystemMessage(std::wstring(text), failure);
 }
 
 // Reads one of the dialog's properties through its automation face. A property that fails comes back as

@@ -1,5 +1,5 @@
 // SystemMessage: the platform's own sentence for a failure code, without its line end; empty when the
-// platform has none.
+// platform has none. WithSystemMessage: a text of the caller's followed by that sentence.
 #pragma once
 
 #include <windows.h>
@@ -15,4 +15,10 @@ inline std::wstring SystemMessage(HRESULT failure) {
     message.pop_back();
   }
   return message;
+}
+
+// `text`, then the platform's sentence for `failure` when it has one.
+inline std::wstring WithSystemMessage(std::wstring text, HRESULT failure) {
+  const std::wstring reason = SystemMessage(failure);
+  return reason.empty() ? text : text + L" " + reason;
 }
