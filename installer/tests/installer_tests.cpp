@@ -261,7 +261,7 @@ void ExpectScriptGetsAnEntry(const std::wstring& system_folder) {
   const OwnDirectory directory;
   ASSERT_TRUE(directory.written());
   ChildProcess script(Quoted(system_folder + L"\\cscript.exe") + L" //nologo " +
-                          Quoted(Environment(L"ROSTER_SCRIPT")) + L" Ann 555-0100",
+                          Quoted(Environment(L"ROSTER_SCRIPT")) + L" once Ann 555-0100",
                       test_support::ExecutableFolder());
   ASSERT_TRUE(script.started());
   const DialogWindow dialog = DialogWindow::Await(script.id(), 60s);
