@@ -24,7 +24,7 @@
 #include "environment.h"
 #include "files.h"
 #include "lent_description.h"
-#include "registry_key.h"
+#include "registry_values.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
@@ -239,8 +239,7 @@ std::vector<std::wstring> RegisteredKeys(const LibraryIdentities& roster) {
   for (const REGSAM view : kViews) {
     for (const RegistryPlace& place : RegistrationPlaces(roster)) {
       const std::wstring path = place.folder.empty() ? place.key : place.folder + L"\\" + place.key;
-      RegistryKey key;
-      if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS) {
+      if (test_support::RegistryKeyExists(HKEY_CLASSES_ROOT, path, view)) {
         found.push_back(path + (view == KEY_WOW64_32KEY ? L" (32-bit view)" : L" (64-bit view)"));
       }
     }
@@ -253,11 +252,8 @@ std::vector<std::wstring> RegisteredKeys(const LibraryIdentities& roster) {
 void RemoveRegistration(const LibraryIdentities& roster) {
   for (const REGSAM view : kViews) {
     for (const RegistryPlace& place : RegistrationPlaces(roster)) {
-      RegistryKey folder;
-      if (RegOpenKeyExW(HKEY_CLASSES_ROOT, place.folder.c_str(), 0, KEY_ALL_ACCESS | view, folder.Receive()) ==
-          ERROR_SUCCESS) {
-        RegDeleteTreeW(folder.get(), place.key.c_str());
-      }
+      const RegistryKey folder = test_support::OpenRegistryKey(HKEY_CLASSES_ROOT, place.folder, KEY_ALL_ACCESS, view);
+      if (folder) RegDeleteTreeW(folder.get(), place.key.c_str());
     }
   }
 }

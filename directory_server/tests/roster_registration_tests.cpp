@@ -16,6 +16,7 @@
 #include "files.h"
 #include "local_memory.h"
 #include "registry_key.h"
+#include "registry_values.h"
 #include "roster_registry.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-using roster_test::ClassesKeyExists;
-using roster_test::ClassesText;
 using roster_test::ClassKey;
 using roster_test::kClassId;
 using roster_test::kLibraryId;
@@ -33,24 +32,27 @@ using roster_test::kOwnBuild;
 using roster_test::LibraryKey;
 using roster_test::RosterPath;
 using test_support::Quoted;
+using test_support::RegistryKeyExists;
+using test_support::RegistryText;
 
 void ExpectRegistered() {
   roster_test::ExpectRegisteredEntries(kOwnBuild, RosterPath());
   // No threading model: every Roster lives in the process's main apartment, where its dialog does.
-  EXPECT_EQ(ClassesText(kOwnBuild.view, ClassKey() + L"\\InprocServer32", L"ThreadingModel"), std::nullopt);
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, ClassKey() + L"\\InprocServer32", L"ThreadingModel", kOwnBuild.view), std::nullopt);
   // Nothing under the other build's name: its clients would be sent to this build's file.
   for (const wchar_t* locale : {L"0", L"409"}) {
     const std::wstring other_path = LibraryKey() + L"\\1.0\\" + locale + L"\\" + kOtherBuild.system;
-    EXPECT_FALSE(ClassesKeyExists(0, other_path)) << test_support::Utf8(other_path);
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, other_path)) << test_support::Utf8(other_path);
   }
 
   ComPtr<ITypeLib> library;
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x0409, library.Receive()), S_OK);
 
   // The dialog's private type library is the library's own: nothing of it is registered.
-  EXPECT_FALSE(ClassesKeyExists(0, L"TypeLib\\" + roster_test::Text(GUID{})));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\" + roster_test::Text(GUID{})));
   for (const roster_test::BuildRegistry& build : {kOwnBuild, kOtherBuild}) {
-    EXPECT_FALSE(ClassesKeyExists(build.view, L"Interface\\" + roster_test::Text(roster_test::kDialogInterfaceId)))
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"Interface\\" + roster_test::Text(roster_test::kDialogInterfaceId),
+                                   build.view))
         << build.name;
   }
 }
@@ -133,10 +135,10 @@ TEST_F(Registration, AStepThatCannotWriteEndsItWithItsOwnCodeAndKeepsTheEarlierE
   {
     const test_support::ScopeExit open_again([&] { SetAccess(class_key.get(), L"D:(A;;KA;;;WD)"); });
     EXPECT_EQ(roster_test::CallExport("DllRegisterServer"), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(ClassesText(kOwnBuild.view, std::wstring(roster_test::kProgId) + L"\\CLSID"), roster_test::Text(kClassId))
+    EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, std::wstring(roster_test::kProgId) + L"\\CLSID", nullptr, kOwnBuild.view), roster_test::Text(kClassId))
         << "the steps before stay";
-    EXPECT_FALSE(ClassesKeyExists(kOwnBuild.view, ClassKey() + L"\\InprocServer32"));
-    EXPECT_FALSE(ClassesKeyExists(0, LibraryKey())) << "no step after it ran";
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey() + L"\\InprocServer32", kOwnBuild.view));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, LibraryKey())) << "no step after it ran";
   }
 }
 

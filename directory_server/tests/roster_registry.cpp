@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "files.h"
-#include "registry_key.h"
+#include "registry_values.h"
 #include "roster_test_support.h"
 #include "utf8.h"
 
 namespace roster_test {
 
+using test_support::RegistryKeyExists;
+using test_support::RegistryText;
 using test_support::Utf8;
 
 std::wstring ClassKey() { return L"CLSID\\" + Text(kClassId); }
@@ -62,25 +65,9 @@ std::vector<Entry> RegisteredEntries(const BuildRegistry& build, const std::wstr
 
 }  // namespace
 
-std::optional<std::wstring> ClassesText(REGSAM view, const std::wstring& key, const wchar_t* value) {
-  RegistryKey opened;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, opened.Receive()) != ERROR_SUCCESS)
-    return std::nullopt;
-  wchar_t data[MAX_PATH * 2];
-  DWORD size = sizeof data;
-  if (RegGetValueW(opened.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
-    return std::nullopt;
-  return std::wstring(data);
-}
-
-bool ClassesKeyExists(REGSAM view, const std::wstring& key) {
-  RegistryKey opened;
-  return RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, opened.Receive()) == ERROR_SUCCESS;
-}
-
 void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
   for (const Entry& entry : RegisteredEntries(build, path)) {
-    const std::optional<std::wstring> found = ClassesText(entry.view, entry.key, entry.value);
+    const std::optional<std::wstring> found = RegistryText(HKEY_CLASSES_ROOT, entry.key, entry.value, entry.view);
     EXPECT_TRUE(entry.holds(found)) << build.name << ": " << Utf8(entry.key) << (entry.value ? " value " : "")
                                     << (entry.value ? Utf8(entry.value) : "") << " should hold "
                                     << entry.expectation << ", holds " << (found ? Utf8(*found) : "nothing");
@@ -90,7 +77,7 @@ void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& pat
 void ExpectNoKeysInEitherView() {
   for (const std::wstring& key : {std::wstring(kProgId), ClassKey(), LibraryKey(), InterfaceKey()}) {
     for (const REGSAM view : {kShared, kX86Build.view, kX64Build.view}) {
-      EXPECT_FALSE(ClassesKeyExists(view, key)) << Utf8(key) << " is left in view " << std::hex << view;
+      EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, key, view)) << Utf8(key) << " is left in view " << std::hex << view;
     }
   }
 }

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 
 namespace roster_test {
@@ -27,9 +26,6 @@ std::wstring ClassKey();
 std::wstring LibraryKey();
 std::wstring InterfaceKey();
 
-// A text under HKEY_CLASSES_ROOT\`key` read in `view` (0: the process's own), or none.
-std::optional<std::wstring> ClassesText(REGSAM view, const std::wstring& key, const wchar_t* value = nullptr);
-bool ClassesKeyExists(REGSAM view, const std::wstring& key);
 
 // Checks every entry that `build`'s registration of the library file `path` writes.
 void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path);

@@ -15,6 +15,7 @@
 #include "directory_test_files.h"
 #include "environment.h"
 #include "files.h"
+#include "registry_values.h"
 #include "roster_registry.h"
 #include "roster_test_support.h"
 #include "telephone_book_window.h"
@@ -115,7 +116,8 @@ class TwoBuilds : public testing::Test {
       const std::wstring loaded = LoadedRoster(client);
       EXPECT_TRUE(SamePath(loaded, build.library)) << "the client loaded " << Utf8(loaded);
       const std::optional<std::wstring> server =
-          roster_test::ClassesText(build.registry.view, roster_test::ClassKey() + L"\\InprocServer32");
+          test_support::RegistryText(HKEY_CLASSES_ROOT, roster_test::ClassKey() + L"\\InprocServer32", nullptr,
+                                   build.registry.view);
       EXPECT_TRUE(server && SamePath(*server, build.library)) << "its view names " << Utf8(server.value_or(L""));
       EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
     }

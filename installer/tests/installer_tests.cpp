@@ -20,6 +20,7 @@
 #include "process_windows.h"
 #include "product_on_machine.h"
 #include "registry_key.h"
+#include "registry_values.h"
 #include "roster_registry.h"
 #include "roster_test_support.h"
 #include "setup_pages.h"
@@ -35,6 +36,9 @@ using roster_test::DialogWindow;
 using test_support::ChildProcess;
 using test_support::Environment;
 using test_support::Quoted;
+using test_support::RegistryKeyExists;
+using test_support::RegistryNumber;
+using test_support::RegistryText;
 using test_support::ReadBytes;
 using test_support::SamePath;
 using test_support::SystemFolder;
@@ -109,7 +113,7 @@ std::optional<DWORD> RunSetupNamed(const wchar_t* setup_variable, const std::wst
 std::optional<DWORD> RunSetup(const std::wstring& arguments) { return RunSetupNamed(L"SETUP_PROGRAM", arguments); }
 
 std::optional<DWORD> UninstallAsTheListDoes() {
-  const auto command = RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString", k32BitView);
+  const auto command = RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString", k32BitView.access);
   if (!command) return std::nullopt;
   return RunWithChildrenToEnd(*command);
 }
@@ -152,7 +156,7 @@ void ExpectNoOtherViewRegistered(const Copy& copy) {
     if (view.access == copy.build->registry->view || (copy.x86_support && view.access == kX86Build.registry->view)) {
       continue;
     }
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ClassKey(), view)) << "the class is registered in the " << view.name;
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey(), view.access)) << "the class is registered in the " << view.name;
   }
 }
 
@@ -179,7 +183,7 @@ void ExpectOneUninstallEntryFor(const std::wstring& folder) {
   EXPECT_EQ(UninstallEntriesNamed(kProductName),
             std::vector<std::wstring>{std::wstring(k32BitView.name) + L": " + kUninstallKey});
   const auto text = [](const wchar_t* value) {
-    return RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, value, k32BitView).value_or(L"");
+    return RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, value, k32BitView.access).value_or(L"");
   };
   EXPECT_EQ(text(L"DisplayVersion"), Version());
   EXPECT_EQ(text(L"Publisher"), VersionBlock::OfFile(folder + L"\\demo.exe").String(L"CompanyName"));
@@ -216,9 +220,9 @@ void ExpectTheBuildsVersion(const std::wstring& folder) {
   EXPECT_EQ(VersionBlock::OfFile(folder + L"\\roster.dll").String(L"ProductVersion"), Version());
   const auto helix = VersionBlock::OfFile(folder + L"\\helix.exe").Fixed();
   ASSERT_TRUE(helix);
-  EXPECT_EQ(RegistryNumber(HKEY_LOCAL_MACHINE, kUninstallKey, L"VersionMajor", k32BitView),
+  EXPECT_EQ(RegistryNumber(HKEY_LOCAL_MACHINE, kUninstallKey, L"VersionMajor", k32BitView.access),
             HIWORD(helix->dwProductVersionMS));
-  EXPECT_EQ(RegistryNumber(HKEY_LOCAL_MACHINE, kUninstallKey, L"VersionMinor", k32BitView),
+  EXPECT_EQ(RegistryNumber(HKEY_LOCAL_MACHINE, kUninstallKey, L"VersionMinor", k32BitView.access),
             LOWORD(helix->dwProductVersionMS));
 }
 
@@ -276,7 +280,7 @@ void ExpectNothingOfTheProduct(const std::wstring& folder) {
   EXPECT_EQ(ComponentKeys(), std::vector<std::wstring>{});
   EXPECT_EQ(UninstallEntriesNamed(kProductName), std::vector<std::wstring>{});
   for (const RegistryView view : RegistryViews()) {
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, view)) << view.name;
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, view.access)) << view.name;
   }
   EXPECT_FALSE(FolderExists(StartMenuFolder()));
   for (const std::wstring& name : kProgramFiles) {
@@ -379,9 +383,8 @@ TEST_F(Installer, InstallsUpgradesInPlaceAndUninstallsSilently) {
   }
   if (sizeof(void*) == 4) {
     SCOPED_TRACE("the 32-bit setup run over a copy whose record names no architecture, as earlier setups left it");
-    RegistryKey record;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE | k32BitView.access, record.Receive()),
-              ERROR_SUCCESS);
+    RegistryKey record = test_support::OpenRegistryKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_SET_VALUE, k32BitView.access);
+    ASSERT_TRUE(record);
     ASSERT_EQ(RegDeleteValueW(record.get(), L"Architecture"), ERROR_SUCCESS);
     record.Close();
     ASSERT_EQ(RunSetup(L" /S" + InstallOptions()), 0u);
@@ -483,13 +486,13 @@ TEST_F(Installer, AnUninstallThatCannotUnregisterTheComponentSaysSoAndRemovesThe
   ASSERT_EQ(RunSetup(L" /S" + InstallOptions()), 0u);
   ASSERT_TRUE(DeleteFileW((folder + L"\\roster.dll").c_str()));
   EXPECT_EQ(RunToEnd(Quoted(folder + L"\\" + kUninstaller) + L" /S _?=" + folder), 2u);
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, k32BitView));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, k32BitView.access));
   EXPECT_FALSE(FolderExists(StartMenuFolder()));
   EXPECT_EQ(FolderContents(folder), std::vector<std::wstring>{kUninstaller});
   // The x86 library goes all the same.
   if (InstallsX86Support()) {
     EXPECT_FALSE(FolderExists(X86SupportFolder()));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, ClassKey(), k32BitView)) << "the x86 library is still registered";
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey(), k32BitView.access)) << "the x86 library is still registered";
   }
   EXPECT_TRUE(DeleteFileW((folder + L"\\" + kUninstaller).c_str()) && RemoveDirectoryW(folder.c_str()));
 }

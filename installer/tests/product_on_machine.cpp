@@ -10,12 +10,16 @@
 #include "child_process.h"
 #include "com_ptr.h"
 #include "files.h"
-#include "registry_key.h"
+#include "registry_values.h"
 #include "roster_test_support.h"
 #include "unique_handle.h"
 
 namespace installer_test {
 namespace {
+
+using test_support::OpenRegistryKey;
+using test_support::RegistryText;
+using test_support::SubkeyNames;
 
 std::wstring KnownFolder(int folder_id) {
   wchar_t path[MAX_PATH] = L"";
@@ -29,25 +33,6 @@ bool On64BitWindows() {
   if (sizeof(void*) == 8) return true;
   BOOL wow64 = FALSE;
   return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
-
-RegistryKey OpenKey(HKEY root, const std::wstring& path, REGSAM access, RegistryView view) {
-  RegistryKey key;
-  if (RegOpenKeyExW(root, path.c_str(), 0, access | view.access, key.Receive()) != ERROR_SUCCESS) return RegistryKey();
-  return key;
-}
-
-std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path, RegistryView view) {
-  std::vector<std::wstring> names;
-  const RegistryKey key = OpenKey(root, path, KEY_ENUMERATE_SUB_KEYS, view);
-  if (!key) return names;
-  wchar_t name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = 256;
-    if (RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
 }
 
 bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start) {
@@ -116,37 +101,12 @@ std::optional<FILETIME> LastWritten(const std::wstring& path) {
   return data.ftLastWriteTime;
 }
 
-bool KeyExists(HKEY root, const std::wstring& path, RegistryView view) {
-  return static_cast<bool>(OpenKey(root, path, KEY_READ, view));
-}
-
-std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value,
-                                         RegistryView view) {
-  const RegistryKey key = OpenKey(root, path, KEY_QUERY_VALUE, view);
-  wchar_t text[1024];
-  DWORD size = sizeof text;
-  if (!key || RegGetValueW(key.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return std::wstring(text);
-}
-
-std::optional<DWORD> RegistryNumber(HKEY root, const std::wstring& path, const wchar_t* value, RegistryView view) {
-  const RegistryKey key = OpenKey(root, path, KEY_QUERY_VALUE, view);
-  DWORD number = 0;
-  DWORD size = sizeof number;
-  if (!key || RegGetValueW(key.get(), nullptr, value, RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return number;
-}
-
 std::vector<std::wstring> UninstallEntriesNamed(const std::wstring& display_name) {
   std::vector<std::wstring> entries;
   for (const RegistryView view : RegistryViews()) {
-    for (const std::wstring& name : SubkeyNames(HKEY_LOCAL_MACHINE, kUninstallFolder, view)) {
+    for (const std::wstring& name : SubkeyNames(HKEY_LOCAL_MACHINE, kUninstallFolder, view.access)) {
       const std::wstring entry = std::wstring(kUninstallFolder) + L"\\" + name;
-      if (RegistryText(HKEY_LOCAL_MACHINE, entry, L"DisplayName", view) == display_name) {
+      if (RegistryText(HKEY_LOCAL_MACHINE, entry, L"DisplayName", view.access) == display_name) {
         entries.push_back(Labelled(view, entry));
       }
     }
@@ -156,11 +116,11 @@ std::vector<std::wstring> UninstallEntriesNamed(const std::wstring& display_name
 
 std::vector<std::wstring> ComponentKeysIn(RegistryView view) {
   std::vector<std::wstring> keys;
-  for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, L"", view)) {
+  for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, L"", view.access)) {
     if (StartsWithIgnoringCase(name, L"RosterLib.")) keys.push_back(name);
   }
   for (const wchar_t* folder : {L"CLSID", L"Interface", L"TypeLib"}) {
-    for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, folder, view)) {
+    for (const std::wstring& name : SubkeyNames(HKEY_CLASSES_ROOT, folder, view.access)) {
       if (IsComponentIdentity(name)) keys.push_back(std::wstring(folder) + L"\\" + name);
     }
   }
@@ -180,7 +140,7 @@ void RemoveComponentKeys() {
     for (const std::wstring& key : ComponentKeysIn(view)) {
       const size_t last = key.rfind(L'\\');
       const std::wstring parent = last == std::wstring::npos ? L"" : key.substr(0, last);
-      const RegistryKey opened = OpenKey(HKEY_CLASSES_ROOT, parent, KEY_ALL_ACCESS, view);
+      const RegistryKey opened = OpenRegistryKey(HKEY_CLASSES_ROOT, parent, KEY_ALL_ACCESS, view.access);
       if (opened) RegDeleteTreeW(opened.get(), key.substr(last + 1).c_str());
     }
   }

@@ -51,10 +51,6 @@ std::vector<std::wstring> FolderContents(const std::wstring& folder);
 // When a file was last written, or nothing when it cannot be read.
 std::optional<FILETIME> LastWritten(const std::wstring& path);
 
-bool KeyExists(HKEY root, const std::wstring& path, RegistryView view);
-std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& path, const wchar_t* value,
-                                         RegistryView view);
-std::optional<DWORD> RegistryNumber(HKEY root, const std::wstring& path, const wchar_t* value, RegistryView view);
 // The entries of the list of installed programs with this display name, in every view, each as
 // "<view>: <key>".
 std::vector<std::wstring> UninstallEntriesNamed(const std::wstring& display_name);
