@@ -1,7 +1,11 @@
 #include "child_process.h"
 
+#include <psapi.h>
+
 #include <cstdio>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "process_windows.h"
 
@@ -56,6 +60,25 @@ DWORD ChildProcess::ExitCode() const {
   DWORD code = STILL_ACTIVE;
   if (process_) GetExitCodeProcess(process_.get(), &code);
   return code;
+}
+
+// Read through the process's handle: a snapshot of a 32-bit process taken by a 64-bit one lists none of
+// its modules under Wine.
+std::vector<std::wstring> ChildProcess::ModulePaths(const wchar_t* name) const {
+  HMODULE modules[512];
+  DWORD size = 0;
+  if (!EnumProcessModulesEx(process_.get(), modules, sizeof modules, &size, LIST_MODULES_ALL)) {
+    ADD_FAILURE() << "the modules of process " << id_ << " cannot be listed";
+    return {};
+  }
+  std::vector<std::wstring> paths;
+  for (DWORD index = 0; index < size / sizeof(HMODULE) && index < ARRAYSIZE(modules); ++index) {
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameExW(process_.get(), modules[index], path, MAX_PATH);
+    const std::wstring file(path, length);
+    if (_wcsicmp(file.substr(file.find_last_of(L'\\') + 1).c_str(), name) == 0) paths.push_back(file);
+  }
+  return paths;
 }
 
 void ChildProcess::Stop() {

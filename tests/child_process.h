@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "unique_handle.h"
 #include "wait.h"
@@ -33,6 +34,9 @@ class ChildProcess {
                      std::chrono::milliseconds limit = kDefaultWait);
   // The exit code, or STILL_ACTIVE while it runs.
   DWORD ExitCode() const;
+  // The files of the modules called `name` (roster.dll, say) that the process has loaded, of whichever
+  // architecture; a listing that fails is a test failure.
+  std::vector<std::wstring> ModulePaths(const wchar_t* name) const;
   // Ends the process at once if it still runs, and waits for it.
   void Stop();
 

@@ -1,13 +1,8 @@
 #include "demo_run.h"
 
-#include <tlhelp32.h>
-
-#include <gtest/gtest.h>
-
 #include "environment.h"
 #include "files.h"
 #include "process_windows.h"
-#include "unique_handle.h"
 #include "wait.h"
 
 namespace demo_test {
@@ -116,20 +111,7 @@ bool DemoRun::RingerLoaded(std::wstring* path) const {
   return true;
 }
 
-std::vector<std::wstring> DemoRun::ModulePaths(const wchar_t* name) const {
-  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_.id()));
-  if (!snapshot) {
-    ADD_FAILURE() << "the demo's modules cannot be listed";
-    return {};
-  }
-  std::vector<std::wstring> paths;
-  MODULEENTRY32W module{};
-  module.dwSize = sizeof module;
-  for (BOOL more = Module32FirstW(snapshot.get(), &module); more; more = Module32NextW(snapshot.get(), &module)) {
-    if (_wcsicmp(module.szModule, name) == 0) paths.emplace_back(module.szExePath);
-  }
-  return paths;
-}
+std::vector<std::wstring> DemoRun::ModulePaths(const wchar_t* name) const { return process_.ModulePaths(name); }
 
 bool DemoRun::Close() {
   PostMessageW(form_, WM_CLOSE, 0, 0);

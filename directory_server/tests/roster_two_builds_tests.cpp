@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "child_process.h"
@@ -73,20 +73,6 @@ DWORD Regsvr32(const Build& build, bool registering) {
   return regsvr32.ExitCode();
 }
 
-// The file of the roster.dll that `process` has loaded, of whichever architecture; empty when none.
-std::wstring LoadedRoster(const ChildProcess& process) {
-  HMODULE modules[512];
-  DWORD size = 0;
-  if (!EnumProcessModulesEx(process.handle(), modules, sizeof modules, &size, LIST_MODULES_ALL)) return L"";
-  for (DWORD index = 0; index < size / sizeof(HMODULE) && index < ARRAYSIZE(modules); ++index) {
-    wchar_t path[MAX_PATH] = L"";
-    const DWORD length = GetModuleFileNameExW(process.handle(), modules[index], path, MAX_PATH);
-    const std::wstring file(path, length);
-    if (file.size() >= 11 && _wcsicmp(file.c_str() + file.size() - 11, L"\\roster.dll") == 0) return file;
-  }
-  return L"";
-}
-
 class TwoBuilds : public testing::Test {
  protected:
   void SetUp() override {
@@ -113,8 +99,9 @@ class TwoBuilds : public testing::Test {
     if (registered) {
       const DialogWindow dialog = DialogWindow::Await(client.id());
       ASSERT_TRUE(dialog) << "no Telephone Book came up";
-      const std::wstring loaded = LoadedRoster(client);
-      EXPECT_TRUE(SamePath(loaded, build.library)) << "the client loaded " << Utf8(loaded);
+      const std::vector<std::wstring> loaded = client.ModulePaths(L"roster.dll");
+      EXPECT_TRUE(loaded.size() == 1 && SamePath(loaded.front(), build.library))
+          << "the client loaded " << (loaded.empty() ? "no roster.dll" : Utf8(loaded.front()));
       const std::optional<std::wstring> server =
           test_support::RegistryText(HKEY_CLASSES_ROOT, roster_test::ClassKey() + L"\\InprocServer32", nullptr,
                                    build.registry.view);
