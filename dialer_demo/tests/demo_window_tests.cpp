@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "com_apartment.h"
+#include "com_ptr.h"
 #include "demo_form.h"
 #include "files.h"
 #include "gui_driver.h"
@@ -28,15 +29,11 @@ using test_support::Utf8;
 
 // Sets the calling thread's error object, as a failing COM call does.
 void SetThreadErrorObject(const std::wstring& description) {
-  ICreateErrorInfo* creator = nullptr;
-  if (FAILED(CreateErrorInfo(&creator))) return;
+  ComPtr<ICreateErrorInfo> creator;
+  if (FAILED(CreateErrorInfo(creator.Receive()))) return;
   creator->SetDescription(const_cast<LPOLESTR>(description.c_str()));
-  IErrorInfo* info = nullptr;
-  if (SUCCEEDED(creator->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
-    SetErrorInfo(0, info);
-    info->Release();
-  }
-  creator->Release();
+  ComPtr<IErrorInfo> info;
+  if (SUCCEEDED(creator->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
 }
 
 // What the next GetEntry does.
