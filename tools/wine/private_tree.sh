@@ -101,18 +101,17 @@ driver() {
 # the system's files.
 lay_out_half() {
   local new=$1 arch=$2 driver=$3
-  local unix windows target
+  local unix target
   unix=$(unix_dir "$arch")
-  windows=$(windows_dir "$arch")
-  target="$new/lib/$(multiarch "$arch")/wine"
-  mkdir -p "$target/$(wine_arch "$arch")-unix"
+  target="$new/lib/$(multiarch "$arch")/wine/$(wine_arch "$arch")"
+  mkdir -p "$target-unix"
   for library in "$unix"/*; do
-    ln -s "$library" "$target/$(wine_arch "$arch")-unix/"
+    ln -s "$library" "$target-unix/"
   done
-  rm "$target/$(wine_arch "$arch")-unix/ntdll.so" "$target/$(wine_arch "$arch")-unix/winex11.so"
-  cp "$unix/ntdll.so" "$target/$(wine_arch "$arch")-unix/ntdll.so"
-  cp "$driver" "$target/$(wine_arch "$arch")-unix/winex11.so"
-  ln -s "$windows" "$target/$(wine_arch "$arch")-windows"
+  rm "$target-unix/ntdll.so" "$target-unix/winex11.so"
+  cp "$unix/ntdll.so" "$target-unix/ntdll.so"
+  cp "$driver" "$target-unix/winex11.so"
+  ln -s "$(windows_dir "$arch")" "$target-windows"
 }
 
 driver64=$(driver amd64)
