@@ -3,10 +3,12 @@
 # stale the day the IDL changes. The platform's own identities, {xxxxxxxx-0000-0000-C000-000000000046}
 # (the automation marshaler, the standard automation library), and the all-zero identity may stand
 # anywhere; so may, in directory_server/tests/published_identities.h alone, roster's published identities,
-# which a test checks the generated ones against. An identity is found as text (hhhhhhhh-hhhh-hhhh-hhhh-hhhhhhhhhhhh) or as the first three
-# fields of an initializer or of a resource's words (0xhhhhhhhh, 0xhhhh, 0xhhhh, ...).
+# which a test checks the generated ones against. An identity is found as text
+# (hhhhhhhh-hhhh-hhhh-hhhh-hhhhhhhhhhhh) or as the first three fields of an initializer or of a resource's
+# words (0xhhhhhhhh, 0xhhhh, 0xhhhh, ...).
 #
-#   cmake -DSOURCE=<the project's source folder> -DSKIP=<its build folders, by name> -P identities_written_once.cmake
+#   cmake -DSOURCE=<the project's source folder> -DSKIP=<its build folders, by name>
+#         -P identities_written_once.cmake
 
 cmake_minimum_required(VERSION 3.25)
 

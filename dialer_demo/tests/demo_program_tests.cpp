@@ -21,7 +21,6 @@ using test_support::PixelsX;
 using test_support::PixelsY;
 using test_support::WaitUntil;
 
-
 // The icon drawn at `size` pixels square on a background of `colour`.
 std::vector<std::uint32_t> IconOn(HICON icon, int size, int colour) {
   return test_support::DrawnPixels(size, size, [&](HDC dc) {

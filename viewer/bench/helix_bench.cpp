@@ -55,8 +55,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < 20; ++i) command(i % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45);  // warms Mesa up
 
   std::vector<std::vector<double>> rows;
-  const int repetitions = _wtoi(args[5].c_str());
-  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", repetitions, frame, [&] {
+  const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {
     const UINT id = rows.size() % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45;
     rows.push_back({bench::TimeOnce([&] { command(id); })});
   });

@@ -1,7 +1,7 @@
 // OpenGL and WGL are declared dllimport, so their callers jump through the pointers named __imp__NAME@BYTES
-// (on x64 __imp_NAME) that the import library would supply. This file supplies those pointers instead, aimed at recording
-// functions that forward to the real DLL. GLU is declared without dllimport: its functions are defined here
-// under their own names.
+// (on x64 __imp_NAME) that the import library would supply. This file supplies those pointers instead,
+// aimed at recording functions that forward to the real DLL. GLU is declared without dllimport: its
+// functions are defined here under their own names.
 #include "gl_recorder.h"
 
 #include <windows.h>
