@@ -1,16 +1,15 @@
 #include "pe_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
+
+#include "files.h"
 
 namespace test_support {
 
 void PrintTo(const PeExport& entry, std::ostream* out) { *out << entry.name << " @" << entry.ordinal; }
 
 PeFile::PeFile(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  bytes_.assign(std::istreambuf_iterator<char>(file), {});
+  if (const std::optional<std::string> bytes = ReadBytes(path)) bytes_.assign(bytes->begin(), bytes->end());
   if (At<WORD>(0) != IMAGE_DOS_SIGNATURE) return;
   const auto headers = static_cast<size_t>(At<LONG>(offsetof(IMAGE_DOS_HEADER, e_lfanew)));
   if (At<DWORD>(headers) != IMAGE_NT_SIGNATURE) return;
