@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "unique_handle.h"
-
 #include "utf8.h"
 
 namespace test_support {
