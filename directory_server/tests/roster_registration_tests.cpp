@@ -38,7 +38,8 @@ using test_support::RegistryText;
 void ExpectRegistered() {
   roster_test::ExpectRegisteredEntries(kOwnBuild, RosterPath());
   // No threading model: every Roster lives in the process's main apartment, where its dialog does.
-  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, ClassKey() + L"\\InprocServer32", L"ThreadingModel", kOwnBuild.view), std::nullopt);
+  EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, ClassKey() + L"\\InprocServer32", L"ThreadingModel", kOwnBuild.view),
+            std::nullopt);
   // Nothing under the other build's name: its clients would be sent to this build's file.
   for (const wchar_t* locale : {L"0", L"409"}) {
     const std::wstring other_path = LibraryKey() + L"\\1.0\\" + locale + L"\\" + kOtherBuild.system;
@@ -50,10 +51,9 @@ void ExpectRegistered() {
 
   // The dialog's private type library is the library's own: nothing of it is registered.
   EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\" + roster_test::Text(GUID{})));
+  const std::wstring dialog_interface = L"Interface\\" + roster_test::Text(roster_test::kDialogInterfaceId);
   for (const roster_test::BuildRegistry& build : {kOwnBuild, kOtherBuild}) {
-    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"Interface\\" + roster_test::Text(roster_test::kDialogInterfaceId),
-                                   build.view))
-        << build.name;
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, dialog_interface, build.view)) << build.name;
   }
 }
 
@@ -135,7 +135,8 @@ TEST_F(Registration, AStepThatCannotWriteEndsItWithItsOwnCodeAndKeepsTheEarlierE
   {
     const test_support::ScopeExit open_again([&] { SetAccess(class_key.get(), L"D:(A;;KA;;;WD)"); });
     EXPECT_EQ(roster_test::CallExport("DllRegisterServer"), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, std::wstring(roster_test::kProgId) + L"\\CLSID", nullptr, kOwnBuild.view), roster_test::Text(kClassId))
+    EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, std::wstring(roster_test::kProgId) + L"\\CLSID", nullptr, kOwnBuild.view),
+              roster_test::Text(kClassId))
         << "the steps before stay";
     EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey() + L"\\InprocServer32", kOwnBuild.view));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, LibraryKey())) << "no step after it ran";

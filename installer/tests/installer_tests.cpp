@@ -156,7 +156,8 @@ void ExpectNoOtherViewRegistered(const Copy& copy) {
     if (view.access == copy.build->registry->view || (copy.x86_support && view.access == kX86Build.registry->view)) {
       continue;
     }
-    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey(), view.access)) << "the class is registered in the " << view.name;
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey(), view.access))
+        << "the class is registered in the " << view.name;
   }
 }
 
@@ -383,7 +384,8 @@ TEST_F(Installer, InstallsUpgradesInPlaceAndUninstallsSilently) {
   }
   if (sizeof(void*) == 4) {
     SCOPED_TRACE("the 32-bit setup run over a copy whose record names no architecture, as earlier setups left it");
-    RegistryKey record = test_support::OpenRegistryKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_SET_VALUE, k32BitView.access);
+    RegistryKey record =
+        test_support::OpenRegistryKey(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_SET_VALUE, k32BitView.access);
     ASSERT_TRUE(record);
     ASSERT_EQ(RegDeleteValueW(record.get(), L"Architecture"), ERROR_SUCCESS);
     record.Close();
@@ -492,7 +494,8 @@ TEST_F(Installer, AnUninstallThatCannotUnregisterTheComponentSaysSoAndRemovesThe
   // The x86 library goes all the same.
   if (InstallsX86Support()) {
     EXPECT_FALSE(FolderExists(X86SupportFolder()));
-    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey(), k32BitView.access)) << "the x86 library is still registered";
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, ClassKey(), k32BitView.access))
+        << "the x86 library is still registered";
   }
   EXPECT_TRUE(DeleteFileW((folder + L"\\" + kUninstaller).c_str()) && RemoveDirectoryW(folder.c_str()));
 }
