@@ -2,7 +2,7 @@
 # written: everything else takes them from what the build generates, so a copy typed by hand would go
 # stale the day the IDL changes. The platform's own identities, {xxxxxxxx-0000-0000-C000-000000000046}
 # (the automation marshaler, the standard automation library), and the all-zero identity may stand
-# anywhere; so may, in directory_server/tests/published_identities.h alone, roster's published identities,
+# anywhere; so may, in directory_server/roster/tests/published_identities.h alone, roster's published identities,
 # which a test checks the generated ones against. An identity is found as text
 # (hhhhhhhh-hhhh-hhhh-hhhh-hhhhhhhhhhhh) or as the first three fields of an initializer or of a resource's
 # words (0xhhhhhhhh, 0xhhhh, 0xhhhh, ...).
@@ -64,7 +64,7 @@ endforeach()
 
 set(typed)
 foreach(file IN LISTS files)
-  if(file MATCHES "\\.idl$" OR file MATCHES "/directory_server/tests/published_identities\\.h$")
+  if(file MATCHES "\\.idl$" OR file MATCHES "/directory_server/roster/tests/published_identities\\.h$")
     continue()
   endif()
   file(STRINGS "${file}" lines REGEX "${as_text}|${as_fields}")

@@ -30,7 +30,7 @@ program=${1:-helix}
 case "$program" in
   helix) exe="$build/viewer/helix.exe"; caption="helix" ;;
   demo)  exe="$build/dialer_demo/demo.exe"; caption="Form1" ;;
-  script) exe="$build/directory_server/roster.dll"; caption="Telephone Book" ;;
+  script) exe="$build/directory_server/roster/roster.dll"; caption="Telephone Book" ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 command=(wine "$exe")

@@ -58,7 +58,7 @@ demo_screenshot() {
 }
 
 run_demo() {
-  local roster="$build/directory_server/roster.dll" ringer="$build/ringer/ringer.dll"
+  local roster="$build/directory_server/roster/roster.dll" ringer="$build/ringer/ringer.dll"
   if [ ! -f "$roster" ]; then
     echo "roster.dll is not part of this build yet; the demo needs it." >&2
     return 1
