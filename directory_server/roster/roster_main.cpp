@@ -10,23 +10,9 @@
 
 using namespace roster;
 
-// The static C++ runtime's: gives back the emergency pool for exceptions that its start-up took from the
-// heap. Declared by no header.
-namespace __gnu_cxx {
-void __freeres();
-}
-
-// Nothing is needed at attach. The dialog and the type information are let go in DllCanUnloadNow, never
-// inside the loader; at an unload (FreeLibrary, no reserved pointer) only the runtime's pool goes back, a
-// plain free, or every load would keep one more. At process exit the heap goes with the process.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    DisableThreadLibraryCalls(instance);
-  } else if (reason == DLL_PROCESS_DETACH && !reserved) {
-    __gnu_cxx::__freeres();
-  }
-  return TRUE;
-}
+// Nothing to do at attach or detach: the dialog and the type information are let go in DllCanUnloadNow,
+// never inside the loader, and what the runtime took goes back at an unload through dll_runtime.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, void*) { return TRUE; }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID class_id, REFIID id, void** object) {
   if (!object) return E_POINTER;

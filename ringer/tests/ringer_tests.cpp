@@ -15,6 +15,7 @@
 #include "process_windows.h"
 #include "loaded_library.h"
 #include "pe_file.h"
+#include "process_resources.h"
 #include "utf8.h"
 #include "wait.h"
 
@@ -130,6 +131,25 @@ TEST_F(RingerCall, ReturnsWithTheArgumentsRemovedForNullEmptyAndOrdinaryTexts) {
   // Under Wine the telephony request is taken (0), so no call here ends in a message box.
   EXPECT_EQ(BoxGuard::boxes(), boxes_before);
   EXPECT_EQ(reinterpret_cast<DialPhoneRoutine>(dial_)(name, number), 0);
+}
+
+// A host that loads the dialer for a call and frees it afterwards, as often as it places calls: each
+// load, call and unload gives back what it took.
+TEST(RingerReloads, EachLoadCallAndUnloadGivesBackItsSlotsHandlesAndHeap) {
+  char name[] = "Ann";
+  char number[] = "555-0100";
+  const auto cycle = [&] {
+    const LoadedLibrary ringer(RingerPath().c_str(), LOAD_WITH_ALTERED_SEARCH_PATH);
+    auto* const dial = ringer.Export<SHORT WINAPI(LPSTR, LPSTR)>("DialPhone");
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial(name, number), 0);
+  };
+  // The first loads fill caches of the platform's that stay for the process.
+  for (int warm_up = 0; warm_up < 10; ++warm_up) cycle();
+  constexpr int kCycles = 200;
+  const test_support::ProcessResources before = test_support::CountProcessResources();
+  for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
+  EXPECT_TRUE(test_support::GaveBackWhatItTook(before, test_support::CountProcessResources(), kCycles, 256));
 }
 
 TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMessageBox) {

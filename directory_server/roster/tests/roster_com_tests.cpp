@@ -27,7 +27,7 @@
 #include "gui_driver.h"
 #include "keyboard.h"
 #include "loaded_library.h"
-#include "process_heap.h"
+#include "process_resources.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
@@ -1016,10 +1016,12 @@ TEST_F(RosterTest, ACallOnAnotherThreadPastTheMarshalingIsRefusedWithItsReason) 
 
 // --- Unloading and loading again ---
 
-// A host that frees unused libraries between uses loads the library afresh each time: what a load takes
-// from the heap its unload gives back. A hundred cycles tell a kilobyte a cycle from the runtime's
-// tens of kilobytes.
-TEST_F(RosterTest, LoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
+// A host that frees unused libraries between uses loads the library afresh each time: what a load and
+// its calls take, its unload gives back, so that a host can do it all day. Each cycle also makes a call
+// whose error description cannot be made, so that the library throws and catches inside: a throw uses
+// the runtime's thread-local exception state on every build. A hundred cycles tell one slot or handle a
+// cycle, or a kilobyte of heap, from none.
+TEST_F(RosterTest, EachLoadAnswerAndUnloadGivesBackItsSlotsHandlesAndHeap) {
   WriteDirectory(NumberedEntries(3));
   const auto cycle = [&] {
     {
@@ -1029,6 +1031,12 @@ TEST_F(RosterTest, LoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
       const Outcome outcome = Call(kThroughTable, roster.get(), nam, num,
                                    [](const DialogWindow& dialog) { EXPECT_TRUE(dialog.AcceptAndWait()); });
       EXPECT_EQ(outcome.flag, -1);
+      // The description, of some ninety characters, is the only string of the call this long.
+      test_support::AllocatorSpy allocator;
+      allocator.Refuse(100);
+      VARIANT_BOOL flag = kNotWritten;
+      EXPECT_EQ(As<_Roster>(roster.get(), kInterfaceId)->GetEntry(nullptr, num.InOut(), &flag), E_POINTER);
+      EXPECT_EQ(allocator.refused(), 1) << "the description was made after all";
     }
     CoFreeUnusedLibraries();
     EXPECT_EQ(LoadedRoster(), nullptr);
@@ -1036,12 +1044,9 @@ TEST_F(RosterTest, LoadsEachAnsweredAndUnloadedLeaveTheHeapAsItWas) {
   // The first loads fill caches of the platform's that stay for the process.
   for (int warm_up = 0; warm_up < 20; ++warm_up) cycle();
   constexpr int kCycles = 100;
-  const size_t before = test_support::HeapBytesInUse();
+  const test_support::ProcessResources before = test_support::CountProcessResources();
   for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
-  const size_t after = test_support::HeapBytesInUse();
-  const double per_cycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
-  test_support::Log("heap in use grew by " + std::to_string(per_cycle) + " bytes a cycle");
-  EXPECT_LT(per_cycle, 1024.0);
+  EXPECT_TRUE(test_support::GaveBackWhatItTook(before, test_support::CountProcessResources(), kCycles, 1024));
 }
 
 }  // namespace
