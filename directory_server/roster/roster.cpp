@@ -4,7 +4,6 @@
 #include <oleauto.h>
 
 #include <array>
-#include <climits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "bstr.h"
 #include "class_factory.h"
 #include "com_ptr.h"
+#include "dispatch_arguments.h"
 #include "excep_info.h"
 #include "library_dialog.h"
 #include "roster_idl.h"
@@ -39,6 +39,7 @@ constexpr wchar_t kNoMemoryToHandBack[] = L"There is not enough memory to hand b
                                           L"Telephone Book. The name and the number were left as they were.";
 constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
 constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
+constexpr wchar_t kWrongCount[] = L"GetEntry takes two arguments, the name and the number; the call passed ";
 
 // Sets this thread's error object, which a late-bound caller gets in its EXCEPINFO, and returns
 // `failure`. Without memory for the description, the failure goes back without it.
@@ -56,6 +57,23 @@ HRESULT Fail(HRESULT failure, std::wstring_view description) {
   } catch (const std::bad_alloc&) {
   }
   return failure;
+}
+
+// A refusal of a late-bound call with a description that the caller shows: in its EXCEPINFO when it gave
+// one, the failure alone otherwise.
+HRESULT Refuse(HRESULT failure, const std::wstring& description, EXCEPINFO* exception) {
+  if (!exception) return failure;
+  try {
+    Bstr source(ProgId());
+    Bstr text(description);
+    *exception = {};
+    exception->scode = failure;
+    exception->bstrSource = source.Release();
+    exception->bstrDescription = text.Release();
+  } catch (const std::bad_alloc&) {
+    return failure;
+  }
+  return DISP_E_EXCEPTION;
 }
 
 // `text` and the platform's own sentence for the failure, memory only for a failure of memory.
@@ -113,7 +131,8 @@ bool IsGetEntry(ITypeInfo& info, DISPID member, WORD flags) {
 //   function table takes it, which the VARIANT takes when the call has replaced it;
 // - a value that converts to a string (a number, a Boolean, a string, an object's value): a string of
 //   its own that the call may replace and that then goes, leaving the caller's value as it was.
-// Anything else (Null, an array, an object without a value, a reference to another type) is refused with
+// An argument left out (GetEntry(, number)) is refused with DISP_E_PARAMNOTFOUND, since neither is
+// optional; anything else (Null, an array, an object without a value, a reference to another type) with
 // DISP_E_TYPEMISMATCH.
 class GetEntryArguments {
  public:
@@ -123,9 +142,10 @@ class GetEntryArguments {
 
   static constexpr UINT kCount = 2;
 
-  // S_OK, or DISP_E_TYPEMISMATCH with `mismatched` the rgvarg index of the first argument by parameter
-  // position that cannot stand for a string, or E_OUTOFMEMORY. `passed` holds kCount arguments.
-  HRESULT Adapt(const DISPPARAMS& passed, UINT& mismatched);
+  // S_OK, or the refusal of the first argument by parameter position that is left out or cannot stand
+  // for a string, with `refused` its rgvarg index, or E_OUTOFMEMORY. `passed` holds kCount arguments,
+  // its named ones checked.
+  HRESULT Adapt(const DISPPARAMS& passed, UINT& refused);
   DISPPARAMS* get() { return &adapted_; }
   // After a call that succeeded: the strings made for references to Empty go into those VARIANTs.
   void HandBack();
@@ -135,6 +155,7 @@ class GetEntryArguments {
     VARIANTARG reference{};
     Bstr own;
     VARIANT* empty_variable = nullptr;
+    UINT position = 0;
   };
   static HRESULT AdaptOne(const VARIANTARG& passed, Argument& argument);
   static UINT PositionOf(const DISPPARAMS& passed, UINT index);
@@ -145,6 +166,7 @@ class GetEntryArguments {
 };
 
 HRESULT GetEntryArguments::AdaptOne(const VARIANTARG& passed, Argument& argument) {
+  if (V_VT(&passed) == VT_ERROR && V_ERROR(&passed) == DISP_E_PARAMNOTFOUND) return DISP_E_PARAMNOTFOUND;
   V_VT(&argument.reference) = VT_BYREF | VT_BSTR;
   if (V_VT(&passed) == (VT_BYREF | VT_BSTR)) {
     V_BSTRREF(&argument.reference) = V_BSTRREF(&passed);
@@ -174,34 +196,39 @@ HRESULT GetEntryArguments::AdaptOne(const VARIANTARG& passed, Argument& argument
 
 // Named arguments carry their parameter's position as their identity; the others stand in reverse.
 UINT GetEntryArguments::PositionOf(const DISPPARAMS& passed, UINT index) {
-  const bool named = index < passed.cNamedArgs && passed.rgdispidNamedArgs;
-  return named ? static_cast<UINT>(passed.rgdispidNamedArgs[index]) : passed.cArgs - 1 - index;
+  return index < passed.cNamedArgs ? static_cast<UINT>(passed.rgdispidNamedArgs[index]) : passed.cArgs - 1 - index;
 }
 
-HRESULT GetEntryArguments::Adapt(const DISPPARAMS& passed, UINT& mismatched) {
-  UINT first_position = UINT_MAX;
+HRESULT GetEntryArguments::Adapt(const DISPPARAMS& passed, UINT& refused) {
+  HRESULT refusal = S_OK;
+  UINT refused_position = kCount;
   for (UINT index = 0; index < kCount; ++index) {
-    const HRESULT adapted = AdaptOne(passed.rgvarg[index], arguments_[index]);
+    Argument& argument = arguments_[index];
+    argument.position = PositionOf(passed, index);
+    const HRESULT adapted = AdaptOne(passed.rgvarg[index], argument);
     if (adapted == E_OUTOFMEMORY) return adapted;
-    references_[index] = arguments_[index].reference;
-    if (SUCCEEDED(adapted) || PositionOf(passed, index) >= first_position) continue;
-    first_position = PositionOf(passed, index);
-    mismatched = index;
+    references_[index] = argument.reference;
+    if (SUCCEEDED(adapted) || argument.position >= refused_position) continue;
+    refused_position = argument.position;
+    refusal = adapted;
+    refused = index;
   }
-  if (first_position != UINT_MAX) return DISP_E_TYPEMISMATCH;
+  if (FAILED(refusal)) return refusal;
   adapted_ = passed;
   adapted_.rgvarg = references_.data();
   return S_OK;
 }
 
 void GetEntryArguments::HandBack() {
-  for (Argument& argument : arguments_) {
-    if (!argument.empty_variable || !argument.own.get()) continue;
-    // Both arguments may name the same variable; the later string replaces the earlier, as through the
-    // function table.
-    VariantClear(argument.empty_variable);
-    V_VT(argument.empty_variable) = VT_BSTR;
-    V_BSTR(argument.empty_variable) = argument.own.Release();
+  // In the order of the parameters: one variable passed for both ends with the number, as through the
+  // function table, which stores the name and then the number.
+  for (UINT position = 0; position < kCount; ++position) {
+    for (Argument& argument : arguments_) {
+      if (argument.position != position || !argument.empty_variable || !argument.own.get()) continue;
+      VariantClear(argument.empty_variable);
+      V_VT(argument.empty_variable) = VT_BSTR;
+      V_BSTR(argument.empty_variable) = argument.own.Release();
+    }
   }
 }
 
@@ -255,19 +282,24 @@ class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, p
   LONG references_ = 1;
 };
 
-// A late-bound GetEntry gets its two strings adapted first; every other call goes through as it came.
+// A late-bound GetEntry has its count and named arguments checked and its two strings adapted first;
+// every other call goes through as it came.
 HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                               EXCEPINFO* exception, UINT* argument_error) {
-  if (!arguments || !IsGetEntry(info, member, flags)) {
+  if (!IsGetEntry(info, member, flags)) {
     return TypeInfoDispatch::InvokeThrough(info, member, flags, arguments, result, exception, argument_error);
   }
   // Refused for what it is: the type information would take a script's third argument for a mismatch
-  // of its first.
-  if (arguments->cArgs != GetEntryArguments::kCount || !arguments->rgvarg) return DISP_E_BADPARAMCOUNT;
+  // of its first, and give no description.
+  if (arguments->cArgs != GetEntryArguments::kCount) {
+    return Refuse(DISP_E_BADPARAMCOUNT, kWrongCount + std::to_wstring(arguments->cArgs) + L".", exception);
+  }
+  const HRESULT named = CheckNamedArguments(*arguments, GetEntryArguments::kCount, argument_error);
+  if (FAILED(named)) return named;
   GetEntryArguments adapted;
-  UINT mismatched = 0;
-  const HRESULT made = adapted.Adapt(*arguments, mismatched);
-  if (made == DISP_E_TYPEMISMATCH && argument_error) *argument_error = mismatched;
+  UINT refused = 0;
+  const HRESULT made = adapted.Adapt(*arguments, refused);
+  if (made != E_OUTOFMEMORY && FAILED(made) && argument_error) *argument_error = refused;
   if (FAILED(made)) return made;
   const HRESULT invoked =
       TypeInfoDispatch::InvokeThrough(info, member, flags, adapted.get(), result, exception, argument_error);

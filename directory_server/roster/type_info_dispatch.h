@@ -7,6 +7,7 @@
 #include <oaidl.h>
 
 #include "com_ptr.h"
+#include "dispatch_arguments.h"
 #include "type_info_cache.h"
 
 namespace roster {
@@ -36,6 +37,8 @@ class TypeInfoDispatch : public Interface {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID /*locale*/, WORD flags, DISPPARAMS* arguments,
                                    VARIANT* result, EXCEPINFO* exception, UINT* argument_error) final {
     if (id != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+    const HRESULT shaped = CheckCallShape(flags, arguments);
+    if (FAILED(shaped)) return shaped;
     ComPtr<ITypeInfo> info;
     const HRESULT found = CachedTypeInfo(kInterface, View::kInterface, info.Receive());
     if (FAILED(found)) return found;
@@ -43,8 +46,9 @@ class TypeInfoDispatch : public Interface {
   }
 
  protected:
-  // The call of `member` through the interface view. An object whose member takes arguments that the
-  // type information cannot hand over as passed adapts them here, then calls this.
+  // The call of `member` through the interface view, with `arguments` of a sound shape. An object whose
+  // member takes arguments that the type information cannot hand over as passed adapts them here, then
+  // calls this.
   virtual HRESULT InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                                 EXCEPINFO* exception, UINT* argument_error) {
     return info.Invoke(static_cast<Interface*>(this), member, flags, arguments, result, exception, argument_error);

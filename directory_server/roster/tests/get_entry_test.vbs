@@ -3,7 +3,8 @@
 '   get_entry_test.vbs once NAME NUMBER     the user accepts NAME and NUMBER once
 '   get_entry_test.vbs missing PATH         the directory file PATH does not exist
 '   get_entry_test.vbs call FORM FILE       calls GetEntry in one of the forms below and writes what came
-'                                           back to FILE: Err.Number|the result|name|number
+'                                           back to FILE: Err.Number|the result|name|number, and on a
+'                                           line of its own Err.Description
 ' Ends with 0 when every check held, otherwise with the number of the first that did not: the script
 ' host reports no error of its own.
 Option Explicit
@@ -40,6 +41,14 @@ Sub CallInForm(form)
     accepted = roster.GetEntry(name, (number))
   Case "variables never assigned"
     accepted = roster.GetEntry(name, number)
+  Case "one variable never assigned for both"
+    accepted = roster.GetEntry(name, name)
+  Case "one variable holding a string for both"
+    name = "given"
+    accepted = roster.GetEntry(name, name)
+  Case "the name left out"
+    number = ""
+    accepted = roster.GetEntry(, number)
   Case "numbers by reference"
     name = 1 : number = 2
     accepted = roster.GetEntry(name, number)
@@ -105,7 +114,8 @@ Case "missing"
 Case "call"
   CallInForm WScript.Arguments(1)
   Dim outcome, files, file
-  outcome = Err.Number & "|" & Described(accepted) & "|" & Described(name) & "|" & Described(number)
+  outcome = Err.Number & "|" & Described(accepted) & "|" & Described(name) & "|" & Described(number) & _
+            vbCrLf & Err.Description
   Err.Clear
   Set files = CreateObject("Scripting.FileSystemObject")
   Set file = files.CreateTextFile(WScript.Arguments(2), True)

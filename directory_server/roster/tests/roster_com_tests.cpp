@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -609,6 +610,13 @@ struct Places {
     V_VT(&argument) = VT_NULL;
     return argument;
   }
+  // An argument left out, as GetEntry(, number) passes it.
+  VARIANTARG Missing() {
+    VARIANTARG argument;
+    V_VT(&argument) = VT_ERROR;
+    V_ERROR(&argument) = DISP_E_PARAMNOTFOUND;
+    return argument;
+  }
   VARIANTARG VariantHoldingNull() {
     V_VT(&null_inside) = VT_NULL;
     VARIANTARG argument;
@@ -641,11 +649,12 @@ std::vector<BadCall> BadCalls(Places& p) {
       {"null name", table_call(nullptr, p.num.InOut(), &p.result), E_POINTER, {}},
       {"null number", table_call(p.nam.InOut(), nullptr, &p.result), E_POINTER, {}},
       {"null result", table_call(p.nam.InOut(), p.num.InOut(), nullptr), E_POINTER, {}},
-      {"no arguments", [](IUnknown* r, UINT& e) { return Invoke(r, {}, e); }, DISP_E_BADPARAMCOUNT, {}},
-      {"one argument", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.nam)}, e); }, DISP_E_BADPARAMCOUNT, {}},
-      {"three arguments",
-       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.String(p.nam), p.String(p.nam)}, e); },
-       DISP_E_BADPARAMCOUNT, {}},
+      {"name left out", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Missing()}, e); },
+       DISP_E_PARAMNOTFOUND, 1},
+      {"number left out", [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.Missing(), p.String(p.nam)}, e); },
+       DISP_E_PARAMNOTFOUND, 0},
+      {"name left out and number a number: the name is the first argument",
+       [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.Number(), p.Missing()}, e); }, DISP_E_PARAMNOTFOUND, 1},
       {"name as a number by reference",
        [&p](IUnknown* r, UINT& e) { return Invoke(r, {p.String(p.num), p.Number()}, e); }, DISP_E_TYPEMISMATCH, 1},
       {"number as a number by reference",
@@ -732,6 +741,176 @@ TEST_F(RosterTest, BadCallsFailCleanlyShowNothingAndChangeNothing) {
     EXPECT_EQ(places.num.get(), num);
     EXPECT_EQ(places.result, kNotWritten);
     EXPECT_EQ(places.number, 7);
+  }
+}
+
+// Room for `count` elements that ends where readable memory ends: a read of one element more faults, so
+// that a call that claims more than it passed shows whether anything read past what it passed.
+template <typename Element>
+class AtTheEndOfMemory {
+ public:
+  explicit AtTheEndOfMemory(size_t count) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    page_ = system.dwPageSize;
+    pages_ = static_cast<BYTE*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD before = 0;
+    if (pages_) VirtualProtect(pages_ + page_, page_, PAGE_NOACCESS, &before);
+    elements_ = pages_ ? reinterpret_cast<Element*>(pages_ + page_) - count : nullptr;
+  }
+  ~AtTheEndOfMemory() {
+    if (pages_) VirtualFree(pages_, 0, MEM_RELEASE);
+  }
+  AtTheEndOfMemory(const AtTheEndOfMemory&) = delete;
+  AtTheEndOfMemory& operator=(const AtTheEndOfMemory&) = delete;
+
+  Element* get() const { return elements_; }
+
+ private:
+  BYTE* pages_ = nullptr;
+  size_t page_ = 0;
+  Element* elements_ = nullptr;
+};
+
+// A late-bound call whose DISPPARAMS do not hold together, or whose kind or names do not fit GetEntry.
+struct MalformedCall {
+  const char* name;
+  WORD flags;
+  UINT passed;   // arguments really there, at the end of readable memory; none: a null array
+  UINT claimed;  // cArgs
+  std::vector<DISPID> named;  // named identities really there, likewise
+  UINT claimed_named;         // cNamedArgs
+  HRESULT expected;
+  std::optional<UINT> expected_argument_error;
+  const wchar_t* said;  // a part of the EXCEPINFO's description, for a refusal with one
+};
+
+const MalformedCall kMalformedCalls[] = {
+    {"no DISPPARAMS at all", DISPATCH_METHOD, 0, 0, {}, 0, E_INVALIDARG, {}, nullptr},
+    {"two arguments counted and no array", DISPATCH_METHOD, 0, 2, {}, 0, E_INVALIDARG, {}, nullptr},
+    {"two named arguments counted and no list of names", DISPATCH_METHOD, 2, 2, {}, 2, E_INVALIDARG, {}, nullptr},
+    {"more named arguments than arguments", DISPATCH_METHOD, 2, 2, {1, 0}, 3, E_INVALIDARG, {}, nullptr},
+    {"three arguments counted, two passed", DISPATCH_METHOD, 2, 3, {}, 0, DISP_E_BADPARAMCOUNT, {}, L"passed 3."},
+    {"a count far beyond the array", DISPATCH_METHOD, 2, 0x10000000, {}, 0, DISP_E_BADPARAMCOUNT, {},
+     L"takes two arguments"},
+    {"no arguments", DISPATCH_METHOD, 0, 0, {}, 0, DISP_E_BADPARAMCOUNT, {}, L"passed 0."},
+    {"one argument", DISPATCH_METHOD, 1, 1, {}, 0, DISP_E_BADPARAMCOUNT, {}, L"passed 1."},
+    {"one name twice", DISPATCH_METHOD, 2, 2, {0, 0}, 2, DISP_E_PARAMNOTFOUND, 1, nullptr},
+    {"an unknown name", DISPATCH_METHOD, 2, 2, {1, 2}, 2, DISP_E_PARAMNOTFOUND, 1, nullptr},
+    {"DISPID_PROPERTYPUT among the names", DISPATCH_METHOD, 2, 2, {DISPID_PROPERTYPUT, 0}, 2, DISP_E_PARAMNOTFOUND, 0,
+     nullptr},
+    {"a name for the place the other argument fills", DISPATCH_METHOD, 2, 2, {0}, 1, DISP_E_PARAMNOTFOUND, 0, nullptr},
+    {"set as a property, its value named as a property's", DISPATCH_PROPERTYPUT, 1, 1, {DISPID_PROPERTYPUT}, 1,
+     DISP_E_MEMBERNOTFOUND, {}, nullptr},
+    {"set by reference as a property", DISPATCH_PROPERTYPUTREF, 1, 1, {DISPID_PROPERTYPUT}, 1, DISP_E_MEMBERNOTFOUND, {},
+     nullptr},
+    {"no kind of call", 0, 2, 2, {}, 0, E_INVALIDARG, {}, nullptr},
+    {"a kind of call the platform has not", DISPATCH_METHOD | 0x10, 2, 2, {}, 0, E_INVALIDARG, {}, nullptr},
+};
+
+// Each is refused before anything reads past what it passed: the host lives, the dialog never shows and
+// nothing the arguments point at changes.
+TEST_F(RosterTest, MalformedLateBoundCallsAreRefusedForWhatTheyAre) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IDispatch> dispatch = As<IDispatch>(NewRoster().get(), IID_IDispatch);
+  ASSERT_TRUE(dispatch);
+  Places places;
+  for (const MalformedCall& call : kMalformedCalls) {
+    SCOPED_TRACE(call.name);
+    const AtTheEndOfMemory<VARIANTARG> arguments(call.passed);
+    const AtTheEndOfMemory<DISPID> named(call.named.size());
+    ASSERT_TRUE(arguments.get() && named.get());
+    for (UINT index = 0; index < call.passed; ++index) {
+      arguments.get()[index] = places.String(index % 2 == 0 ? places.num : places.nam);
+    }
+    std::copy(call.named.begin(), call.named.end(), named.get());
+    DISPPARAMS passed = {call.passed ? arguments.get() : nullptr, call.named.empty() ? nullptr : named.get(),
+                         call.claimed, call.claimed_named};
+    const bool no_parameters = std::string_view(call.name) == "no DISPPARAMS at all";
+    const BSTR nam = places.nam.get();
+    const BSTR num = places.num.get();
+    UINT argument_error = 0xDEAD;
+    Outcome outcome;
+    EXPECT_FALSE(CallWhile([&] {
+      Variant value;
+      ExcepInfo exception;
+      const HRESULT invoked = dispatch->Invoke(kGetEntryId, IID_NULL, 0x0409, call.flags,
+                                               no_parameters ? nullptr : &passed, value.Receive(), exception.Receive(),
+                                               &argument_error);
+      TakeInvokeOutcome(invoked, value, exception, outcome);
+    })) << "the dialog came up";
+    EXPECT_EQ(outcome.result, call.expected);
+    if (call.expected_argument_error) {
+      EXPECT_EQ(argument_error, *call.expected_argument_error);
+    }
+    if (call.said) {
+      EXPECT_NE(outcome.error_text.find(call.said), std::wstring::npos) << Utf8(outcome.error_text);
+    }
+    EXPECT_EQ(outcome.flag, kNotWritten);
+    EXPECT_EQ(places.nam.get(), nam);
+    EXPECT_EQ(places.num.get(), num);
+  }
+}
+
+// One variable passed for both arguments ends with the number, whichever way it is passed and whatever it
+// held, as through the function table, which stores the name and then the number into the one place.
+TEST_F(RosterTest, OneVariableForBothArgumentsEndsWithTheNumber) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IUnknown> roster = NewRoster();
+  // Both arguments a reference to `variable`, or to its string; named in `named` order when given.
+  const auto invoke = [&](VARTYPE reference, VARIANT* variable, std::vector<DISPID> named) {
+    VARIANTARG arguments[2];
+    for (VARIANTARG& argument : arguments) {
+      V_VT(&argument) = VT_BYREF | reference;
+      if (reference == VT_VARIANT) {
+        V_VARIANTREF(&argument) = variable;
+      } else {
+        V_BSTRREF(&argument) = &V_BSTR(variable);
+      }
+    }
+    DISPPARAMS passed = {arguments, named.empty() ? nullptr : named.data(), 2, static_cast<UINT>(named.size())};
+    Variant value;
+    ExcepInfo exception;
+    return As<IDispatch>(roster.get(), IID_IDispatch)
+        ->Invoke(kGetEntryId, IID_NULL, 0x0409, DISPATCH_METHOD, &passed, value.Receive(), exception.Receive(),
+                 nullptr);
+  };
+  struct Case {
+    const char* name;
+    bool holds_a_string;  // at first; Empty otherwise
+    std::function<HRESULT(VARIANT* variable)> call;
+  };
+  const Case cases[] = {
+      {"a string through the function table", true,
+       [&](VARIANT* variable) {
+         VARIANT_BOOL flag = kNotWritten;
+         return As<_Roster>(roster.get(), kInterfaceId)->GetEntry(&V_BSTR(variable), &V_BSTR(variable), &flag);
+       }},
+      {"a string by reference", true, [&](VARIANT* variable) { return invoke(VT_BSTR, variable, {}); }},
+      {"a variable holding a string", true, [&](VARIANT* variable) { return invoke(VT_VARIANT, variable, {}); }},
+      {"a variable never assigned", false, [&](VARIANT* variable) { return invoke(VT_VARIANT, variable, {}); }},
+      {"a variable never assigned, named number first", false,
+       [&](VARIANT* variable) { return invoke(VT_VARIANT, variable, {1, 0}); }},
+  };
+  for (const Case& passing : cases) {
+    SCOPED_TRACE(passing.name);
+    Variant variable;
+    VARIANT* place = variable.Receive();
+    if (passing.holds_a_string) {
+      V_VT(place) = VT_BSTR;
+      V_BSTR(place) = SysAllocString(L"held");
+    }
+    HRESULT result = E_PENDING;
+    std::wstring number_on_view;
+    EXPECT_TRUE(CallWhile([&] { result = passing.call(place); },
+                          [&](const DialogWindow& dialog) {
+                            number_on_view = dialog.Now().number;
+                            EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+                          }));
+    EXPECT_EQ(result, S_OK);
+    ASSERT_EQ(variable.type(), VT_BSTR);
+    EXPECT_EQ(Utf8(std::wstring(V_BSTR(&variable.get()), SysStringLen(V_BSTR(&variable.get())))),
+              Utf8(number_on_view));
   }
 }
 

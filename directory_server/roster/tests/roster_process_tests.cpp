@@ -131,23 +131,31 @@ TEST_F(Script, EveryFormOfTheCallWorksOrIsRefusedBeforeTheDialogShows) {
     const char* form;
     Answer answer;
     std::wstring outcome;  // what the script writes: Err.Number|the result|name|number
+    std::wstring said;     // a part of Err.Description, when the refusal gives one of its own
   };
   const std::wstring chosen = L"String:" + NameOf(1) + L"|String:" + NumberOf(1);
-  // Wine's script engine reports a refused argument as Type mismatch and a wrong count as its error 450.
+  // Wine's script engine reports an argument of the wrong type as Type mismatch (13) and a left-out one
+  // (DISP_E_PARAMNOTFOUND) as its error 448; a wrong count comes back as the library's own exception.
   const std::wstring type_mismatch = L"13|Empty|";
-  const std::wstring wrong_count = L"450|Empty|";
+  const std::wstring wrong_count = std::to_wstring(DISP_E_BADPARAMCOUNT) + L"|Empty|";
   const Form forms[] = {
-      {"numbers by value", Answer::kAccept, L"0|Boolean:True|Integer:1|Integer:2"},
-      {"Booleans by value", Answer::kAccept, L"0|Boolean:True|Boolean:True|Boolean:False"},
-      {"a string and a number by value", Answer::kAccept, L"0|Boolean:True|String:" + NameOf(1) + L"|Integer:5"},
-      {"variables never assigned", Answer::kAccept, L"0|Boolean:True|" + chosen},
-      {"variables never assigned", Answer::kCancel, L"0|Boolean:False|Empty|Empty"},
-      {"numbers by reference", Answer::kNone, type_mismatch + L"Integer:1|Integer:2"},
-      {"Null", Answer::kNone, type_mismatch + L"Null|Null"},
-      {"an array", Answer::kNone, type_mismatch + L"Array|String:"},
-      {"an object", Answer::kNone, type_mismatch + L"Object|String:"},
-      {"no argument", Answer::kNone, wrong_count + L"Empty|Empty"},
-      {"three arguments", Answer::kNone, wrong_count + L"String:|String:"},
+      {"numbers by value", Answer::kAccept, L"0|Boolean:True|Integer:1|Integer:2", L""},
+      {"Booleans by value", Answer::kAccept, L"0|Boolean:True|Boolean:True|Boolean:False", L""},
+      {"a string and a number by value", Answer::kAccept, L"0|Boolean:True|String:" + NameOf(1) + L"|Integer:5", L""},
+      {"variables never assigned", Answer::kAccept, L"0|Boolean:True|" + chosen, L""},
+      {"variables never assigned", Answer::kCancel, L"0|Boolean:False|Empty|Empty", L""},
+      // One variable for both ends with the number, as through the function table.
+      {"one variable never assigned for both", Answer::kAccept, L"0|Boolean:True|String:" + NumberOf(1) + L"|Empty",
+       L""},
+      {"one variable holding a string for both", Answer::kAccept,
+       L"0|Boolean:True|String:" + NumberOf(1) + L"|Empty", L""},
+      {"numbers by reference", Answer::kNone, type_mismatch + L"Integer:1|Integer:2", L""},
+      {"Null", Answer::kNone, type_mismatch + L"Null|Null", L""},
+      {"an array", Answer::kNone, type_mismatch + L"Array|String:", L""},
+      {"an object", Answer::kNone, type_mismatch + L"Object|String:", L""},
+      {"the name left out", Answer::kNone, L"448|Empty|Empty|String:", L""},
+      {"no argument", Answer::kNone, wrong_count + L"Empty|Empty", L"takes two arguments"},
+      {"three arguments", Answer::kNone, wrong_count + L"String:|String:", L"passed 3"},
   };
   const std::wstring written =
       test_support::TemporaryFilesFolder() + L"roster_script_call_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
@@ -169,9 +177,14 @@ TEST_F(Script, EveryFormOfTheCallWorksOrIsRefusedBeforeTheDialogShows) {
       AnswerDialog(script, &DialogWindow::cancel);
     }
     ExpectEndsWith(script, 0);
-    const std::optional<std::string> outcome = directory_test::ReadBytes(written);
-    ASSERT_TRUE(outcome) << "the script wrote nothing";
-    EXPECT_EQ(test_support::Utf8(std::wstring(outcome->begin(), outcome->end())), test_support::Utf8(call.outcome));
+    const std::optional<std::string> written_bytes = directory_test::ReadBytes(written);
+    ASSERT_TRUE(written_bytes) << "the script wrote nothing";
+    const std::string text(*written_bytes);
+    const size_t line_end = text.find("\r\n");
+    ASSERT_NE(line_end, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, line_end), test_support::Utf8(call.outcome));
+    const std::string description = text.substr(line_end + 2);
+    EXPECT_NE(description.find(test_support::Utf8(call.said)), std::string::npos) << description;
   }
 }
 
