@@ -78,8 +78,13 @@ bool SetAccess(HKEY key, const wchar_t* text) {
 
 class Registration : public testing::Test {
  protected:
-  // Whatever a test leaves, the prefix goes back to having no roster registration.
-  void TearDown() override { EXPECT_EQ(roster_test::CallExport("DllUnregisterServer"), S_OK); }
+  // Each test starts with no registration of the library, whatever an earlier run left, and leaves none,
+  // whatever its own unregistration left.
+  void SetUp() override { roster_test::RemoveAnyRegistration(); }
+  void TearDown() override {
+    EXPECT_EQ(roster_test::CallExport("DllUnregisterServer"), S_OK);
+    roster_test::RemoveAnyRegistration();
+  }
 
   // Runs regsvr32 silently with `switches` before the library's path; returns its exit code.
   DWORD RunRegsvr32(const std::wstring& switches) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files.h"
+#include "registry_key.h"
 #include "registry_values.h"
 #include "roster_test_support.h"
 #include "utf8.h"
@@ -63,6 +64,10 @@ std::vector<Entry> RegisteredEntries(const BuildRegistry& build, const std::wstr
   };
 }
 
+// The keys that hold the whole registration, and the views they may stand in.
+std::vector<std::wstring> RegistrationKeys() { return {kProgId, ClassKey(), LibraryKey(), InterfaceKey()}; }
+constexpr REGSAM kEveryView[] = {kShared, kX86Build.view, kX64Build.view};
+
 }  // namespace
 
 void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
@@ -75,9 +80,24 @@ void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& pat
 }
 
 void ExpectNoKeysInEitherView() {
-  for (const std::wstring& key : {std::wstring(kProgId), ClassKey(), LibraryKey(), InterfaceKey()}) {
-    for (const REGSAM view : {kShared, kX86Build.view, kX64Build.view}) {
+  for (const std::wstring& key : RegistrationKeys()) {
+    for (const REGSAM view : kEveryView) {
       EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, key, view)) << Utf8(key) << " is left in view " << std::hex << view;
+    }
+  }
+}
+
+void RemoveAnyRegistration() {
+  for (const REGSAM view : kEveryView) {
+    RegistryKey classes;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_ALL_ACCESS | view, classes.Receive()) != ERROR_SUCCESS) {
+      ADD_FAILURE() << "the classes root cannot be opened in view " << std::hex << view;
+      continue;
+    }
+    for (const std::wstring& key : RegistrationKeys()) {
+      const LSTATUS removed = RegDeleteTreeW(classes.get(), key.c_str());
+      EXPECT_TRUE(removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND)
+          << Utf8(key) << " cannot be removed from view " << std::hex << view << ": error " << std::dec << removed;
     }
   }
 }

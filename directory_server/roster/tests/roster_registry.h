@@ -26,10 +26,14 @@ std::wstring ClassKey();
 std::wstring LibraryKey();
 std::wstring InterfaceKey();
 
-
 // Checks every entry that `build`'s registration of the library file `path` writes.
 void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path);
 // Checks that no key of the library's registration is left in either view.
 void ExpectNoKeysInEitherView();
+
+// Deletes every key of the library's registration from every view, whatever the library's own
+// unregistration would leave: a test that registers starts and ends with this, so that no earlier run,
+// failed or stopped half-way, changes its result, and it changes no later one's.
+void RemoveAnyRegistration();
 
 }  // namespace roster_test

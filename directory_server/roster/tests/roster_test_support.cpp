@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "last_error.h"
 #include "loaded_library.h"
+#include "roster_registry.h"
 
 namespace roster_test {
 
@@ -26,6 +27,16 @@ HRESULT CallExport(const char* name) {
   auto* entry = library.Export<HRESULT STDAPICALLTYPE()>(name);
   if (!entry) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
   return entry();
+}
+
+Registration::Registration() {
+  RemoveAnyRegistration();
+  registered_ = CallExport("DllRegisterServer");
+}
+
+Registration::~Registration() {
+  CallExport("DllUnregisterServer");
+  RemoveAnyRegistration();
 }
 
 }  // namespace roster_test

@@ -31,19 +31,20 @@ std::wstring RosterPath();
 // Calls one of the library's argument-less exports in a fresh load of the file.
 HRESULT CallExport(const char* name);
 
-// Registers the library through DllRegisterServer for the scope's life and unregisters it at the end,
-// whatever happened meanwhile, so that the shared prefix is left as it was found.
+// Registers the library through DllRegisterServer for the scope's life and unregisters it at the end.
+// Whatever an earlier run left is removed first, and whatever the unregistration leaves afterwards, so
+// that the shared prefix is left as it was found.
 class Registration {
  public:
-  Registration() : registered_(CallExport("DllRegisterServer")) {}
-  ~Registration() { CallExport("DllUnregisterServer"); }
+  Registration();
+  ~Registration();
   Registration(const Registration&) = delete;
   Registration& operator=(const Registration&) = delete;
 
   HRESULT result() const { return registered_; }
 
  private:
-  HRESULT registered_;
+  HRESULT registered_ = E_PENDING;
 };
 
 }  // namespace roster_test

@@ -78,12 +78,15 @@ class TwoBuilds : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(test_support::Exists(X86().library)) << "no x86 build's library at " << Utf8(X86().library);
     ASSERT_TRUE(directory_test::WriteBytes(path_, directory_test::NumberedEntries(3)));
+    // Whatever an earlier run left goes first, and whatever the unregistrations leave goes at the end.
+    roster_test::RemoveAnyRegistration();
     for (const Build* build : {&X64(), &X86()})
       ASSERT_EQ(Regsvr32(*build, true), 0u) << build->registry.name << " registration";
   }
   void TearDown() override {
     for (const Build* build : {&X64(), &X86()})
       EXPECT_EQ(Regsvr32(*build, false), 0u) << build->registry.name << " unregistration";
+    roster_test::RemoveAnyRegistration();
     DeleteFileW(path_.c_str());
   }
 
