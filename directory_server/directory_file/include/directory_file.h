@@ -8,12 +8,36 @@
 
 #include "bstr.h"
 
+// One of the directory's lists: a fixed array of kSlots strings. In the test builds a slot outside it ends
+// the program at once, naming the slot, instead of writing over whatever lies beyond the list and failing
+// somewhere else, or hanging, later.
+class DirectoryList {
+ public:
+  static constexpr int kSlots = 257;
+  Bstr& operator[](int slot) { return slots_[Checked(slot)]; }
+  const Bstr& operator[](int slot) const { return slots_[Checked(slot)]; }
+
+ private:
+  static size_t Checked(int slot);
+  std::array<Bstr, kSlots> slots_;
+};
+
+#ifdef DIRECTORY_SLOTS_CHECKED
+[[noreturn]] void RefuseSlotOutsideTheLists(int slot);
+inline size_t DirectoryList::Checked(int slot) {
+  if (slot < 0 || slot >= kSlots) RefuseSlotOutsideTheLists(slot);
+  return static_cast<size_t>(slot);
+}
+#else
+inline size_t DirectoryList::Checked(int slot) { return static_cast<size_t>(slot); }
+#endif
+
 // Entries held while the directory dialog is loaded: slots 0 through Entry_Count - 1.
 // Slots are overwritten, never cleared.
 struct DirectoryLists {
-  static constexpr int kSlots = 257;
-  std::array<Bstr, kSlots> Entry_Name;
-  std::array<Bstr, kSlots> Entry_Num;
+  static constexpr int kSlots = DirectoryList::kSlots;
+  DirectoryList Entry_Name;
+  DirectoryList Entry_Num;
   SHORT Entry_Count = 0;
   // Set by a load that found more entries than the slots hold; a save would drop the rest.
   bool file_holds_more = false;
