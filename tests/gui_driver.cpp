@@ -1,5 +1,7 @@
 #include "gui_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -125,17 +127,32 @@ bool GuiThread::Run(const std::function<void()>& work, std::chrono::milliseconds
   return done;
 }
 
+void StopScriptOnFailure() {
+  if (testing::Test::HasFailure()) throw ScriptStopped{};
+}
+
 void DriveWhile(GuiThread& gui, const std::function<void()>& blocking_call, const std::function<void()>& script,
                 const std::function<void()>& rescue) {
+  std::atomic<bool> returned = false;
   std::atomic<bool> finished = false;
   std::thread driver([&] {
-    script();
+    try {
+      script();
+    } catch (const ScriptStopped&) {
+      Log("the script stopped at its test's first failure");
+    }
     // A script that stopped half-way may have left the button down and a bar tracking it.
     ReleaseMouse();
-    gui.Run(rescue);
+    // Closing one window may let the handler that waited on it open another.
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultWait;
+    do {
+      gui.Run(rescue);
+    } while (!WaitUntil([&] { return returned.load(); }, std::chrono::milliseconds(500)) &&
+             std::chrono::steady_clock::now() < deadline);
     finished = true;
   });
   blocking_call();
+  returned = true;
   // The rescue and the script's last checkpoints may still be on their way: keep serving them.
   WaitUntil([&] { return finished.load(); }, 2 * kDefaultWait);
   driver.join();

@@ -56,8 +56,16 @@ class GuiThread {
   DWORD thread_id_ = 0;
 };
 
+// Thrown by a step of a script once its test has failed, to end the script there: every later step would
+// only fail in its turn, each after waiting out its limit. DriveWhile catches it and runs the rescue.
+struct ScriptStopped {};
+// Ends the running script (see ScriptStopped) when the current test has failed.
+void StopScriptOnFailure();
+
 // Runs `script` on a second thread while `blocking_call` (a modal showing) runs on this one. When the
-// script ends, `rescue` runs on the GUI thread so that a failed script cannot leave the loop running.
+// script ends, `rescue` runs on the GUI thread, as often as it takes for `blocking_call` to return, so
+// that a failed script cannot leave the loop running: it closes what the script left open (a message
+// box, the showing itself).
 void DriveWhile(GuiThread& gui, const std::function<void()>& blocking_call,
                 const std::function<void()>& script, const std::function<void()>& rescue);
 

@@ -49,7 +49,10 @@ HRESULT DialogTest::ShowWhile(const std::function<void()>& script) {
   return shown;
 }
 
-void DialogTest::OnGui(const std::function<void()>& work) { ASSERT_TRUE(gui_.Run(work)); }
+void DialogTest::OnGui(const std::function<void()>& work) {
+  test_support::StopScriptOnFailure();
+  ASSERT_TRUE(gui_.Run(work));
+}
 
 State DialogTest::Now() {
   State state;
@@ -62,11 +65,18 @@ State DialogTest::Now() {
   return state;
 }
 
-void DialogTest::Press(HWND button) { ASSERT_TRUE(test_support::PressButton(gui_, button)); }
+void DialogTest::Press(HWND button) {
+  test_support::StopScriptOnFailure();
+  ASSERT_TRUE(test_support::PressButton(gui_, button));
+}
 
-void DialogTest::UserScroll(WORD request) { ASSERT_TRUE(test_support::Scroll(gui_, dialog_->VScroll1.hwnd(), request)); }
+void DialogTest::UserScroll(WORD request) {
+  test_support::StopScriptOnFailure();
+  ASSERT_TRUE(test_support::Scroll(gui_, dialog_->VScroll1.hwnd(), request));
+}
 
 void DialogTest::ClickBar(test_support::ScrollSpot spot, const std::function<bool()>& effect) {
+  test_support::StopScriptOnFailure();
   HWND bar = dialog_->VScroll1.hwnd();
   ASSERT_TRUE(test_support::ClickAndWait(gui_, bar, test_support::SpotOn(bar, spot), effect));
 }
@@ -84,6 +94,7 @@ void DialogTest::Type(HWND box, const std::string& keys) {
 }
 
 HWND DialogTest::AwaitMessageBox() {
+  test_support::StopScriptOnFailure();
   HWND box = test_support::WaitForMessageBox(gui_.thread_id(), dialog_->hwnd());
   if (box) {
     EXPECT_EQ(test_support::WindowText(box), L"roster");
@@ -97,6 +108,7 @@ bool DialogTest::MessageBoxOnView() {
 }
 
 void DialogTest::Answer(HWND box, int button_id) {
+  test_support::StopScriptOnFailure();
   test_support::AnswerMessageBox(box, button_id);
   ASSERT_TRUE(test_support::WaitUntil([&] { return !IsWindow(box); }));
   OnGui([] {});
