@@ -2,6 +2,8 @@
 // calls one paint sends through the recorder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,32 +23,47 @@ inline SIZE ClientSize(HWND window) {
   return {client.right, client.bottom};
 }
 
-// Waits, bounded, until the view has no part left to repaint.
-inline bool WaitForPaints(const HelixFrame& helix) {
-  return test_support::WaitUntil([&] { return !GetUpdateRect(View(helix), nullptr, FALSE); });
-}
-
 inline void Paint(const HelixFrame& helix);
 
-// Resizes the frame so that the view's client area is `width` x `height`, lets the framework's repaint
-// run, and paints once more: Wine 8 brings a GL child window's drawable up to its new size only at the
-// glFlush that ends a paint, so the first picture after a resize goes to the old drawable and is lost.
-inline bool SizeView(const HelixFrame& helix, int width, int height) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const SIZE view = ClientSize(View(helix));
-    if (view.cx == width && view.cy == height) {
-      if (!WaitForPaints(helix)) return false;
-      Paint(helix);
-      return true;
-    }
+// Resizes the frame so that the view's client area is `width` x `height`, waits, bounded, until the
+// view has that size and nothing left to repaint, and paints once more: Wine 8 brings a GL child window's
+// drawable up to its new size only at the glFlush that ends a paint, so the first picture after a resize
+// goes to the old drawable and is lost. While the wait lasts, a size that has not taken, or that was set
+// back (by a late notice from the X server, say), is asked for again. A failure says what the view and
+// the frame held instead.
+inline testing::AssertionResult SizeView(const HelixFrame& helix, int width, int height) {
+  const HWND view = View(helix);
+  const auto has_size = [&] {
+    const SIZE now = ClientSize(view);
+    return now.cx == width && now.cy == height;
+  };
+  int requests = 0;
+  const bool taken = test_support::WaitUntil([&] {
+    if (has_size()) return !GetUpdateRect(view, nullptr, FALSE);
+    const SIZE now = ClientSize(view);
     RECT frame;
     GetWindowRect(helix.m_hFrame, &frame);
-    SetWindowPos(helix.m_hFrame, nullptr, 0, 0, frame.right - frame.left + width - view.cx,
-                 frame.bottom - frame.top + height - view.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!WaitForPaints(helix)) return false;
+    SetWindowPos(helix.m_hFrame, nullptr, 0, 0, frame.right - frame.left + width - now.cx,
+                 frame.bottom - frame.top + height - now.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ++requests;
+    return false;
+  });
+  if (taken) {
+    Paint(helix);
+    return testing::AssertionSuccess();
   }
-  const SIZE view = ClientSize(View(helix));
-  return view.cx == width && view.cy == height;
+  const SIZE now = ClientSize(view);
+  RECT frame;
+  GetWindowRect(helix.m_hFrame, &frame);
+  testing::AssertionResult failure = testing::AssertionFailure();
+  if (now.cx == width && now.cy == height) {
+    failure << "the view is " << width << " x " << height << " but still has a part to repaint";
+  } else {
+    failure << "the view is " << now.cx << " x " << now.cy << " instead of " << width << " x " << height;
+  }
+  return failure << " after " << requests << " resizes of the frame, which lies at (" << frame.left << ", "
+                 << frame.top << ")-(" << frame.right << ", " << frame.bottom << ") on a screen of "
+                 << GetSystemMetrics(SM_CXSCREEN) << " x " << GetSystemMetrics(SM_CYSCREEN);
 }
 
 // A paint as the commands send it: synchronous, complete on return.
