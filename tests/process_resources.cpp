@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ testing::AssertionResult GaveBackWhatItTook(const ProcessResources& before, cons
   const std::string measured = "over " + std::to_string(cycles) + " cycles: " + std::to_string(slots_taken) +
                                " thread-local-storage slots taken (" + PerCycle(slots_taken, cycles) + "), " +
                                std::to_string(handles_grown) + " handles more (" + PerCycle(handles_grown, cycles) +
-                               "), heap in use grown by " + std::to_string(static_cast<long long>(heap_grown)) + " bytes (" +
+                               "), heap in use grown by " + std::to_string(std::lround(heap_grown)) + " bytes (" +
                                PerCycle(heap_grown, cycles) + ")";
   Log(measured);
   if (Flat(slots_taken, cycles) && Flat(handles_grown, cycles) && heap_grown / cycles < heap_bytes_per_cycle) {

@@ -802,8 +802,8 @@ const MalformedCall kMalformedCalls[] = {
     {"a name for the place the other argument fills", DISPATCH_METHOD, 2, 2, {0}, 1, DISP_E_PARAMNOTFOUND, 0, nullptr},
     {"set as a property, its value named as a property's", DISPATCH_PROPERTYPUT, 1, 1, {DISPID_PROPERTYPUT}, 1,
      DISP_E_MEMBERNOTFOUND, {}, nullptr},
-    {"set by reference as a property", DISPATCH_PROPERTYPUTREF, 1, 1, {DISPID_PROPERTYPUT}, 1, DISP_E_MEMBERNOTFOUND, {},
-     nullptr},
+    {"set by reference as a property", DISPATCH_PROPERTYPUTREF, 1, 1, {DISPID_PROPERTYPUT}, 1, DISP_E_MEMBERNOTFOUND,
+     {}, nullptr},
     {"no kind of call", 0, 2, 2, {}, 0, E_INVALIDARG, {}, nullptr},
     {"a kind of call the platform has not", DISPATCH_METHOD | 0x10, 2, 2, {}, 0, E_INVALIDARG, {}, nullptr},
 };
