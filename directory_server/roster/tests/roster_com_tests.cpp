@@ -20,6 +20,7 @@
 #include "case_name.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "crash_report.h"
 #include "directory_file.h"
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
@@ -54,10 +55,12 @@ constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
 constexpr VARIANT_BOOL kNotWritten = 5;
 
 // The main thread is the process's main apartment, where every Roster lives; the library is registered
-// for the whole run and unregistered at its end.
+// for the whole run and unregistered at its end. A call that crashes the library's host ends the run at
+// once.
 class RosterEnvironment : public testing::Environment {
  public:
   void SetUp() override {
+    test_support::EndTheProgramAtACrash();
     apartment_.emplace(COINIT_APARTMENTTHREADED);
     ASSERT_EQ(apartment_->result(), S_OK);
     registration_.emplace();
