@@ -14,6 +14,15 @@
 namespace test_support {
 namespace {
 
+struct ProcessResources {
+  size_t heap_bytes = 0;
+  // The slots TlsAlloc can still give: all taken, counted and given back.
+  int free_slots = 0;
+  // The process's handles as the system lists them (GetProcessHandleCount answers 0 under Wine); -1
+  // when the system gives no list.
+  long handles = -1;
+};
+
 int FreeSlots() {
   std::vector<DWORD> taken;
   for (DWORD slot = TlsAlloc(); slot != TLS_OUT_OF_INDEXES; slot = TlsAlloc()) taken.push_back(slot);
@@ -38,34 +47,40 @@ long Handles() {
   return own;
 }
 
-// A few slots or handles may be taken once, by a cache of the platform's; one a cycle is a leak.
-bool Flat(long grown, int cycles) { return grown * 10 < cycles; }
+ProcessResources CountProcessResources() { return {HeapBytesInUse(), FreeSlots(), Handles()}; }
 
-std::string PerCycle(double grown, int cycles) {
+// A few slots or handles may be taken once, by a cache of the platform's; one a repetition is a leak.
+bool Flat(long grown, int repetitions) { return grown * 10 < repetitions; }
+
+std::string Each(double grown, int repetitions) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f a cycle", grown / cycles);
+  std::snprintf(text, sizeof text, "%.1f each", grown / repetitions);
   return text;
 }
 
 }  // namespace
 
-ProcessResources CountProcessResources() { return {HeapBytesInUse(), FreeSlots(), Handles()}; }
-
-testing::AssertionResult GaveBackWhatItTook(const ProcessResources& before, const ProcessResources& after,
-                                            int cycles, double heap_bytes_per_cycle) {
+testing::AssertionResult GiveBackWhatTheyTake(const std::function<void()>& repetition,
+                                              const Repetitions& repetitions) {
+  for (int warm_up = 0; warm_up < repetitions.warm_ups; ++warm_up) repetition();
+  const ProcessResources before = CountProcessResources();
+  const int counted = repetitions.counted;
+  for (int done = 0; done < counted && !testing::Test::HasFailure(); ++done) repetition();
+  const ProcessResources after = CountProcessResources();
   if (before.handles < 0 || after.handles < 0) {
     return testing::AssertionFailure() << "the system listed no handles of this process";
   }
   const long slots_taken = before.free_slots - after.free_slots;
   const long handles_grown = after.handles - before.handles;
   const double heap_grown = static_cast<double>(after.heap_bytes) - static_cast<double>(before.heap_bytes);
-  const std::string measured = "over " + std::to_string(cycles) + " cycles: " + std::to_string(slots_taken) +
-                               " thread-local-storage slots taken (" + PerCycle(slots_taken, cycles) + "), " +
-                               std::to_string(handles_grown) + " handles more (" + PerCycle(handles_grown, cycles) +
+  const std::string measured = "over " + std::to_string(counted) + " repetitions: " + std::to_string(slots_taken) +
+                               " thread-local-storage slots taken (" + Each(slots_taken, counted) + "), " +
+                               std::to_string(handles_grown) + " handles more (" + Each(handles_grown, counted) +
                                "), heap in use grown by " + std::to_string(std::lround(heap_grown)) + " bytes (" +
-                               PerCycle(heap_grown, cycles) + ")";
+                               Each(heap_grown, counted) + ")";
   Log(measured);
-  if (Flat(slots_taken, cycles) && Flat(handles_grown, cycles) && heap_grown / cycles < heap_bytes_per_cycle) {
+  if (Flat(slots_taken, counted) && Flat(handles_grown, counted) &&
+      heap_grown / counted < repetitions.heap_bytes_each) {
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << measured;

@@ -5,25 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
+#include <functional>
 
 namespace test_support {
 
-struct ProcessResources {
-  size_t heap_bytes = 0;
-  // The slots TlsAlloc can still give: all taken, counted and given back.
-  int free_slots = 0;
-  // The process's handles as the system lists them (GetProcessHandleCount answers 0 under Wine); -1
-  // when the system gives no list.
-  long handles = -1;
+// How often a test repeats what it measures.
+struct Repetitions {
+  // Before the count: the first loads fill caches of the platform's that stay for the process.
+  int warm_ups;
+  int counted;
+  // The heap that each counted repetition may keep.
+  double heap_bytes_each;
 };
 
-ProcessResources CountProcessResources();
-
-// Whether `cycles` loads and unloads between `before` and `after` left every slot and handle as it was
-// (a few taken once by the platform aside, far fewer than one a cycle) and grew the heap by less than
-// `heap_bytes_per_cycle` a cycle; otherwise says what grew, by how much a cycle.
-testing::AssertionResult GaveBackWhatItTook(const ProcessResources& before, const ProcessResources& after,
-                                            int cycles, double heap_bytes_per_cycle);
+// Runs `repetition` as often as `repetitions` says, the counted ones between two counts, and stops at the
+// test's first failure. Succeeds when the counted ones left every slot and handle as it was (a few taken
+// once by the platform aside, far fewer than one a repetition) and the heap within its bound; otherwise
+// says what grew, by how much a repetition. The counts go into the test's output either way.
+testing::AssertionResult GiveBackWhatTheyTake(const std::function<void()>& repetition,
+                                              const Repetitions& repetitions);
 
 }  // namespace test_support

@@ -78,27 +78,20 @@ void LoadUseAndUnload() {
 }
 
 TEST(Unloading, GivesBackEverySlotHandleAndTheHeapThatALoadAndItsUseTook) {
-  // The first loads fill caches of the platform's that stay for the process.
-  for (int warm_up = 0; warm_up < 10; ++warm_up) LoadUseAndUnload();
-  constexpr int kCycles = 200;
-  const test_support::ProcessResources before = test_support::CountProcessResources();
-  for (int cycle = 0; cycle < kCycles && !HasFailure(); ++cycle) LoadUseAndUnload();
-  EXPECT_TRUE(test_support::GaveBackWhatItTook(before, test_support::CountProcessResources(), kCycles, 256));
+  EXPECT_TRUE(test_support::GiveBackWhatTheyTake(LoadUseAndUnload, {10, 200, 256}));
 }
 
 // While the library stays, a thread's variables go when the thread ends.
 TEST(Unloading, AThreadThatEndsGivesBackItsVariablesWhileTheLibraryStays) {
   Probe probe;
   ASSERT_TRUE(probe.loaded());
-  const auto use = [&] {
-    probe.next();
-    probe.thrown_and_caught(3);
+  const auto thread_that_ends = [&] {
+    OnAnotherThread([&] {
+      probe.next();
+      probe.thrown_and_caught(3);
+    });
   };
-  OnAnotherThread(use);
-  constexpr int kThreads = 200;
-  const test_support::ProcessResources before = test_support::CountProcessResources();
-  for (int thread = 0; thread < kThreads; ++thread) OnAnotherThread(use);
-  EXPECT_TRUE(test_support::GaveBackWhatItTook(before, test_support::CountProcessResources(), kThreads, 64));
+  EXPECT_TRUE(test_support::GiveBackWhatTheyTake(thread_that_ends, {1, 200, 64}));
 }
 
 }  // namespace

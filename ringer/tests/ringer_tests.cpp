@@ -144,12 +144,7 @@ TEST(RingerReloads, EachLoadCallAndUnloadGivesBackItsSlotsHandlesAndHeap) {
     ASSERT_NE(dial, nullptr);
     EXPECT_EQ(dial(name, number), 0);
   };
-  // The first loads fill caches of the platform's that stay for the process.
-  for (int warm_up = 0; warm_up < 10; ++warm_up) cycle();
-  constexpr int kCycles = 200;
-  const test_support::ProcessResources before = test_support::CountProcessResources();
-  for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
-  EXPECT_TRUE(test_support::GaveBackWhatItTook(before, test_support::CountProcessResources(), kCycles, 256));
+  EXPECT_TRUE(test_support::GiveBackWhatTheyTake(cycle, {10, 200, 256}));
 }
 
 TEST(RingerFailure, WithoutTheTelephonyLibraryItNamesTheNumberAndThePartyInAMessageBox) {

@@ -1223,12 +1223,7 @@ TEST_F(RosterTest, EachLoadAnswerAndUnloadGivesBackItsSlotsHandlesAndHeap) {
     CoFreeUnusedLibraries();
     EXPECT_EQ(LoadedRoster(), nullptr);
   };
-  // The first loads fill caches of the platform's that stay for the process.
-  for (int warm_up = 0; warm_up < 20; ++warm_up) cycle();
-  constexpr int kCycles = 100;
-  const test_support::ProcessResources before = test_support::CountProcessResources();
-  for (int repetition = 0; repetition < kCycles && !HasFailure(); ++repetition) cycle();
-  EXPECT_TRUE(test_support::GaveBackWhatItTook(before, test_support::CountProcessResources(), kCycles, 1024));
+  EXPECT_TRUE(test_support::GiveBackWhatTheyTake(cycle, {20, 100, 1024}));
 }
 
 }  // namespace
