@@ -33,7 +33,7 @@ xvfb_pid=""
 # Starts a private Xvfb when there is no display; sets DISPLAY either way.
 ensure_display() {
   if [ -n "${DISPLAY:-}" ]; then return; fi
-  local fifo display_file
+  local display_file
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
