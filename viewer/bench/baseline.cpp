@@ -5,6 +5,8 @@
 //   baseline.exe                                   shows the picture until closed (start-up measurement)
 //   baseline.exe --turns MINE THEIRS FIRST REPS OUT  times REPS paints of the scene and of an empty paint at
 //                                                  800 x 600, one per turn (see turns.h), rows into OUT
+//   baseline.exe --steps MINE THEIRS FIRST REPS OUT  the same paints, each traced step by step (see
+//                                                  step_marks.h), one line each into OUT
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "step_marks.h"
 #include "turns.h"
 
 namespace {
@@ -267,17 +270,28 @@ int TimePaintsInTurns(HWND frame, const std::vector<std::wstring>& args) {
     return 1;
   }
   for (int i = 0; i < 20; ++i) SendMessageW(g_view, WM_PAINT, 0, 0);  // warms Mesa's code paths
+  const bool steps = args[1] == L"--steps";
+  if (steps && !bench::steps::WrapImports(frame, g_view)) return 1;
   std::vector<std::vector<double>> rows;
+  std::vector<std::string> traces;
+  if (steps) traces.push_back("note=" + std::to_string(bench::steps::NoteCost()));
+  const auto paint = [] { SendMessageW(g_view, WM_PAINT, 0, 0); };
+  int done = 0;
   const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {
-    g_scene.rotation = rows.size() % 2 ? -15.0f : 45.0f;
-    const double scene = bench::TimeOnce([] { SendMessageW(g_view, WM_PAINT, 0, 0); });
-    g_scene.empty = true;
-    const double empty = bench::TimeOnce([] { SendMessageW(g_view, WM_PAINT, 0, 0); });
+    g_scene.rotation = done++ % 2 ? -15.0f : 45.0f;
+    if (steps) {
+      traces.push_back("kind=paint " + bench::steps::Trace(paint));
+      g_scene.empty = true;
+      traces.push_back("kind=empty " + bench::steps::Trace(paint));
+    } else {
+      const double scene = bench::TimeOnce(paint);
+      g_scene.empty = true;
+      rows.push_back({scene, bench::TimeOnce(paint)});
+    }
     g_scene.empty = false;
-    rows.push_back({scene, empty});
   });
   DestroyWindow(frame);
-  return ok && bench::WriteRows(args[6], rows) ? 0 : 1;
+  return ok && (steps ? bench::WriteLines(args[6], traces) : bench::WriteRows(args[6], rows)) ? 0 : 1;
 }
 
 }  // namespace
@@ -287,7 +301,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const std::vector<std::wstring> args(argv, argv + argc);
   LocalFree(argv);
-  const bool timing = args.size() == 7 && args[1] == L"--turns";
+  const bool timing = args.size() == 7 && (args[1] == L"--turns" || args[1] == L"--steps");
   const HWND frame = CreateFrame(instance, CW_USEDEFAULT, CW_USEDEFAULT);
   if (!frame) return 1;
   if (timing) return TimePaintsInTurns(frame, args);
