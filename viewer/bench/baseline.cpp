@@ -274,7 +274,7 @@ int TimePaintsInTurns(HWND frame, const std::vector<std::wstring>& args) {
   if (steps && !bench::steps::WrapImports(frame, g_view)) return 1;
   std::vector<std::vector<double>> rows;
   std::vector<std::string> traces;
-  if (steps) traces.push_back("note=" + std::to_string(bench::steps::NoteCost()));
+  if (steps) traces.push_back(bench::steps::NoteCostField());
   const auto paint = [] { SendMessageW(g_view, WM_PAINT, 0, 0); };
   int done = 0;
   const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {

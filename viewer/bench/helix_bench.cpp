@@ -65,7 +65,7 @@ int wmain(int argc, wchar_t** argv) {
 
   std::vector<std::vector<double>> rows;
   std::vector<std::string> traces;
-  if (steps) traces.push_back("note=" + std::to_string(bench::steps::NoteCost()));
+  if (steps) traces.push_back(bench::steps::NoteCostField());
   int done = 0;
   const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {
     const UINT id = done++ % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45;

@@ -173,7 +173,7 @@ bool WrapImports(HWND frame, HWND view) {
   return wrapped;
 }
 
-double NoteCost() {
+std::string NoteCostField() {
   std::vector<double> costs;
   for (int i = 0; i < 1001; ++i) {
     detail::Start();
@@ -183,7 +183,9 @@ double NoteCost() {
     costs.push_back(Microseconds(g_notes[0].at, g_notes[1].at));
   }
   std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
-  return costs[costs.size() / 2];
+  char field[32];
+  std::snprintf(field, sizeof field, "note=%.2f", costs[costs.size() / 2]);
+  return field;
 }
 
 namespace detail {

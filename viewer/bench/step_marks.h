@@ -24,8 +24,8 @@ bool WrapImports(HWND frame, HWND view);
 template <typename Action>
 std::string Trace(Action&& action);
 
-// The median cost of one note, in microseconds.
-double NoteCost();
+// The median cost of one note, as "note=microseconds".
+std::string NoteCostField();
 
 namespace detail {
 void Start();
