@@ -68,7 +68,8 @@ int wmain(int argc, wchar_t** argv) {
   if (steps) traces.push_back(bench::steps::NoteCostField());
   int done = 0;
   const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {
-    const UINT id = done++ % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45;
+    // The twist changes every second command, in step with the baseline's turns.
+    const UINT id = done++ / 2 % 2 ? ID_ROTATION_MINUS15 : ID_ROTATION_45;
     if (steps) {
       traces.push_back("kind=command " + bench::steps::Trace([&] { command(id); }));
     } else {
