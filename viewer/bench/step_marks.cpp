@@ -130,7 +130,9 @@ std::string Label(const Note& from, const Note& to) {
          to.call;
 }
 
-// The phase that a note ends, and whether the next phase begins after it.
+// The phase that the step ending at a note belongs to; the notes that open a phase move it on. Without a
+// call from the handler (the baseline's, or a build without assertions) the route runs until the paint is
+// sent.
 class Phases {
  public:
   explicit Phases(bool has_handler_call) : has_handler_call_(has_handler_call) {}
@@ -167,7 +169,8 @@ bool WrapImports(HWND frame, HWND view) {
   wrapped = Wrap("user32.dll", "EndPaint", &NotedEndPaint, g_end_paint) && wrapped;
   wrapped = Wrap("opengl32.dll", "glClear", &NotedClear, g_clear) && wrapped;
   wrapped = Wrap("opengl32.dll", "glFlush", &NotedFlush, g_flush) && wrapped;
-  // Only a program with a framework looks windows' owners up and checks its windows.
+  // Not every program makes these calls: a window property looked up on the way (a trip to the window
+  // server) and the handler's check of its window each show as a step of their own where they are made.
   Wrap("user32.dll", "GetPropW", &NotedGetProp, g_get_prop);
   Wrap("user32.dll", "IsWindow", &NotedIsWindow, g_is_window);
   return wrapped;
