@@ -47,6 +47,7 @@ class Form1 : public forms::Form {
   forms::Label Label1;
   forms::Label Label2;
   forms::TextBox Aname;
+  // Locked while browsing, when it shows the stored number that Accept hands back.
   forms::TextBox Phone;
   forms::CommandButton Accept;
   // Enabled while a typed entry waits to be added (entry mode), disabled while browsing.
@@ -57,6 +58,9 @@ class Form1 : public forms::Form {
 
  protected:
   HRESULT OnLoad() override;
+  // Every showing starts in the name box with its text selected, so that typing replaces it and no
+  // key reaches a button that held the focus when the last showing ended.
+  void OnShowing() override;
 
  private:
   void OnClose() override { Cancel_Click(); }
@@ -70,6 +74,8 @@ class Form1 : public forms::Form {
   std::wstring_view NameAt(int slot) const;
   std::wstring_view NumberAt(int slot) const;
   void ShowEntry(int slot);
+  // Entry mode enables Add and opens the number box for typing; browsing undoes both.
+  void SetEntryMode(bool entry_mode);
   // Why an addition cannot be made, or empty when it can.
   std::wstring RefusalOfAdd() const;
   // Why the save of the entry in `new_slot` failed, naming a stored entry when it is the cause.
