@@ -532,6 +532,7 @@ struct SettingCase {
   const char* label;
   std::optional<std::wstring> stored;
   std::wstring path;
+  DWORD kind = REG_SZ;
 };
 
 class SettingTest : public testing::TestWithParam<SettingCase> {
@@ -541,7 +542,7 @@ class SettingTest : public testing::TestWithParam<SettingCase> {
 
 TEST_P(SettingTest, GivesTheStoredPathUnchangedOrTheDefault) {
   ClearSetting();
-  if (GetParam().stored) SetSetting(*GetParam().stored);
+  if (GetParam().stored) SetSetting(*GetParam().stored, GetParam().kind);
   std::wstring path;
   EXPECT_EQ(Directory_Path(path), S_OK);
   EXPECT_EQ(path, GetParam().path);
@@ -554,6 +555,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SettingCase{"NotStored", std::nullopt, L"\\phone.dat"},
                     SettingCase{"Stored", L"D:\\Shared\\phone book.dat", L"D:\\Shared\\phone book.dat"},
                     SettingCase{"NotExpanded", L"%TEMP%\\phone.dat", L"%TEMP%\\phone.dat"},
+                    SettingCase{"OfTheExpandableKindNotExpanded", L"%TEMP%\\phone.dat", L"%TEMP%\\phone.dat",
+                                REG_EXPAND_SZ},
                     SettingCase{"LongerThanMaxPath", kLongPath, kLongPath}),
     CaseName<SettingCase>);
 
