@@ -62,7 +62,7 @@ HRESULT DirectoryHold::Take(const std::wstring& path) {
   // A program of another user that holds the hold at this moment has made the mutex for its own user.
   mutex_ = UniqueHandle(CreateMutexW(nullptr, FALSE, DirectoryHoldName(path).c_str()));
   if (!mutex_) return GetLastError() == ERROR_ACCESS_DENIED ? E_DIRECTORY_HELD : LastError();
-  switch (WaitForSingleObject(mutex_.get(), kLongestWait)) {
+  switch (WaitForSingleObject(mutex_.get(), kLongestHoldWait)) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED:
       held_ = true;

@@ -16,16 +16,13 @@
 
 class DirectoryHold {
  public:
-  // An addition takes milliseconds; a holder that keeps the file this long has hung.
-  static constexpr DWORD kLongestWait = 10000;
-
   DirectoryHold() = default;
   ~DirectoryHold();
   DirectoryHold(const DirectoryHold&) = delete;
   DirectoryHold& operator=(const DirectoryHold&) = delete;
 
-  // Waits, at most kLongestWait milliseconds, for the hold on the file at `path`; E_DIRECTORY_HELD when it
-  // cannot be had.
+  // Waits, at most kLongestHoldWait milliseconds (an addition takes a few, so a holder that keeps the file
+  // this long has hung), for the hold on the file at `path`; E_DIRECTORY_HELD when it cannot be had.
   HRESULT Take(const std::wstring& path);
 
  private:
