@@ -75,6 +75,33 @@ HRESULT Form1::OnLoad() {
   return S_OK;
 }
 
+// Another program may have added to the file, or a person edited it, since the last showing; unchanged,
+// it is not read.
+HRESULT Form1::OnShowAgain() {
+  if (const HRESULT found = ReadDirectoryPath(); FAILED(found)) return found;
+  DirectoryFileStamp now;
+  if (SUCCEEDED(StampDirectoryFile(directory_path_, now)) && now == stamp_) return S_OK;
+  if (const HRESULT read = ReloadDirectory(lists_, directory_path_, stamp_); FAILED(read)) return read;
+  ShowEntriesReadAgain();
+  return S_OK;
+}
+
+void Form1::ShowEntriesReadAgain() {
+  const int last = lists_.Entry_Count - 1;
+  const int on_view = VScroll1.Value();
+  const bool entry_mode = Add.Enabled();
+  placing_bar_ = true;
+  VScroll1.SetMax(last);
+  VScroll1.SetMin(0);
+  if (entry_mode) {
+    VScroll1.SetValue(last);
+  } else {
+    VScroll1.SetValue(on_view >= 0 && on_view <= last ? on_view : 0);
+  }
+  placing_bar_ = false;
+  if (!entry_mode) ShowEntry(VScroll1.Value());
+}
+
 void Form1::Aname_KeyDown(SHORT key_code, SHORT /*shift*/) {
   if (Add.Enabled() || key_code < kFirstEntryKey || key_code > kLastEntryKey) return;
   Skip_Change = VARIANT_TRUE;
@@ -83,6 +110,7 @@ void Form1::Aname_KeyDown(SHORT key_code, SHORT /*shift*/) {
 }
 
 void Form1::VScroll1_Change() {
+  if (placing_bar_) return;
   if (Skip_Change) {
     Skip_Change = VARIANT_FALSE;
     return;

@@ -307,6 +307,59 @@ TEST_F(DialogBehaviour, LaterShowingsOfAnUnchangedFileKeepEverythingWithoutReadi
   EXPECT_EQ(reads.count(), 1) << "a later showing of an unchanged file reads it";
 }
 
+// Another program adds to the file or rewrites it between showings: the next showing reads it, and keeps
+// the place on view where the file still has an entry there, else goes to the first; typed text stays.
+TEST_F(DialogBehaviour, ALaterShowingOfAChangedFileShowsItsEntriesAtThePlaceOnViewOrTheFirst) {
+  WriteDirectory(NumberedEntries(10));
+  const ReadCounter reads(path_);
+  ASSERT_TRUE(reads.counting());
+  AcceptEntryAt(5);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(10) + EntryLine(L"Zed", L"9")));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), Browsing(5, 11));
+    UserScroll(SB_BOTTOM);
+    EXPECT_EQ(Now(), (State{L"Zed", L"9", false, 10, 10, false, 11}));
+    UserScroll(SB_TOP);
+    Press(dialog_->Cancel.hwnd());
+  });
+  EXPECT_EQ(reads.count(), 2);
+  AcceptEntryAt(5);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, EntryLine(L"Ann", L"1") + EntryLine(L"Bob", L"2")));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), (State{L"Ann", L"1", false, 0, 1, false, 2}));
+    OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed")); });
+    Key(aname(), VK_END);
+    ASSERT_TRUE(Now().add_enabled);
+    Press(dialog_->Cancel.hwnd());
+  });
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(4)));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), (State{L"typed", L"1", true, 3, 3, false, 4}));
+    EXPECT_FALSE(MessageBoxOnView()) << "the program's own move of the bar asked the discard question";
+    Press(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"typed", L"1", false, 4, 4, false, 5}));
+  });
+  EXPECT_EQ(reads.count(), 5) << "the load, three showings of changed files and one addition";
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(4) + EntryLine(L"typed", L"1"));
+}
+
+// The lists stay as the last good read left them, and the dialog stays loaded for the next showing.
+TEST_F(DialogBehaviour, ALaterShowingOfAFileThatNoLongerLoadsFailsWithTheLoadsReasonAndKeepsTheLists) {
+  WriteDirectory(NumberedEntries(10));
+  AcceptEntryAt(3);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(10) + "\"Bo"));
+  EXPECT_EQ(ShowWhile(kNotToBeShown), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+  EXPECT_FALSE(dialog_->Visible());
+  EXPECT_TRUE(dialog_->Loaded());
+  EXPECT_EQ(dialog_->DescribeFailedShowing(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)),
+            Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF), path_));
+  EXPECT_EQ(directory_test::Held(dialog_->Lists()).size(), 10u);
+  ASSERT_TRUE(DeleteFileW(path_.c_str()));
+  EXPECT_EQ(ShowWhile(kNotToBeShown), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(12)));
+  EXPECT_EQ(ShowWhile([&] { EXPECT_EQ(Now(), Browsing(3, 12)); }), S_OK);
+}
+
 // Another program appends a line while the dialog is open: the next addition keeps it, and the dialog
 // then shows it, with the new entry last.
 TEST_F(DialogBehaviour, AnAdditionKeepsWhatAnotherProgramWroteMeanwhileAndShowsIt) {
