@@ -1,14 +1,14 @@
-# Writes demo.exe's application manifest from roster's IDL, the one place its identities are written:
-# the library's identity and version, its one class's identity and the identity of the class's default
-# interface, with the names they go by.
+# Writes the elements of the portable demo's application manifest that name roster.dll beside the program
+# as the server of Roster, from roster's IDL, the one place its identities are written: the library's
+# identity and version, its one class's identity and the identity of the class's default interface, with
+# the names they go by. cmake/application_manifest.cmake puts them into the manifest.
 #
-#   cmake -DIDL=<roster.idl> -DIDL_READER=<cmake/idl_reader.cmake> -DTEMPLATE=<manifest.in>
-#         -DOUTPUT=<manifest> -DSERVER_FILE=<roster.dll> -DARCHITECTURE=<x86|x64> -DVERSION=<major.minor>
-#         -P demo_manifest.cmake
+#   cmake -DIDL=<roster.idl> -DIDL_READER=<cmake/idl_reader.cmake> -DTEMPLATE=<roster_server.manifest.in>
+#         -DOUTPUT=<elements> -DSERVER_FILE=<roster.dll> -P roster_server_manifest.cmake
 
-foreach(input IDL IDL_READER TEMPLATE OUTPUT SERVER_FILE ARCHITECTURE VERSION)
+foreach(input IDL IDL_READER TEMPLATE OUTPUT SERVER_FILE)
   if(NOT DEFINED ${input})
-    message(FATAL_ERROR "demo_manifest.cmake needs -D${input}=...")
+    message(FATAL_ERROR "roster_server_manifest.cmake needs -D${input}=...")
   endif()
 endforeach()
 
@@ -42,18 +42,4 @@ string(TOUPPER "${LIBRARY_ID}" LIBRARY_ID)
 string(TOUPPER "${CLASS_ID}" CLASS_ID)
 string(TOUPPER "${INTERFACE_ID}" INTERFACE_ID)
 
-# The manifest's own version has four parts; the platform's name for x64 is amd64.
-if(NOT VERSION MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
-  message(FATAL_ERROR "the version ${VERSION} is not one to four numbers")
-endif()
-set(MANIFEST_VERSION "${VERSION}")
-while(NOT MANIFEST_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
-  string(APPEND MANIFEST_VERSION ".0")
-endwhile()
-if(ARCHITECTURE STREQUAL "x64")
-  set(PROCESSOR_ARCHITECTURE amd64)
-else()
-  set(PROCESSOR_ARCHITECTURE x86)
-endif()
-
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY NEWLINE_STYLE CRLF)
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
