@@ -9,7 +9,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <latch>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "unique_handle.h"
 #include "utf8.h"
 
 namespace {
@@ -146,15 +146,23 @@ TEST_P(TwoPrograms, AddingKeepEveryEntryOnceInTheOrderOfTheirAdditions) {
     ASSERT_TRUE(dialogs[GetParam().first].AddAndWait());
     ASSERT_TRUE(dialogs[1 - GetParam().first].AddAndWait());
   } else {
-    std::latch barrier(2);
+    // The barrier: each thread says it is ready, and both go once the test has seen both ready.
+    const UniqueHandle start(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const std::array ready{UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+                           UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr))};
+    ASSERT_TRUE(start && ready[0] && ready[1]);
+    const auto limit = static_cast<DWORD>(test_support::kDefaultWait.count());
     std::array<bool, 2> added{};
     std::array<std::thread, 2> adders;
     for (int i = 0; i < 2; ++i) {
       adders[i] = std::thread([&, i] {
-        barrier.arrive_and_wait();
-        added[i] = dialogs[i].AddAndWait();
+        SetEvent(ready[i].get());
+        added[i] = WaitForSingleObject(start.get(), limit) == WAIT_OBJECT_0 && dialogs[i].AddAndWait();
       });
     }
+    const HANDLE both[] = {ready[0].get(), ready[1].get()};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, limit), WAIT_OBJECT_0);
+    SetEvent(start.get());
     for (std::thread& adder : adders) adder.join();
     ASSERT_TRUE(added[0] && added[1]);
   }
