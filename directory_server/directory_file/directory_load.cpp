@@ -1,3 +1,6 @@
+#include <windows.h>
+#include <winternl.h>
+
 #include <memory>
 #include <new>
 #include <string>
@@ -33,15 +36,24 @@ HRESULT ReadOpenFile(HANDLE file, std::string& bytes) {
   return S_OK;
 }
 
-ULONGLONG Joined(DWORD high, DWORD low) { return (ULONGLONG{high} << 32) | low; }
-
+// The file's index, its size and its last write, asked one by one: GetFileInformationByHandle, which
+// gives all three, also asks for the volume's serial number, which costs Wine several times the rest.
 HRESULT StampOf(HANDLE file, DirectoryFileStamp& stamp) {
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(file, &information)) return LastError();
-  stamp.volume = information.dwVolumeSerialNumber;
-  stamp.file_index = Joined(information.nFileIndexHigh, information.nFileIndexLow);
-  stamp.size = Joined(information.nFileSizeHigh, information.nFileSizeLow);
-  stamp.last_write = Joined(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime);
+  IO_STATUS_BLOCK status;
+  FILE_INTERNAL_INFORMATION index;
+  if (const NTSTATUS asked = NtQueryInformationFile(file, &status, &index, sizeof index, FileInternalInformation);
+      asked < 0) {
+    return HRESULT_FROM_NT(asked);
+  }
+  FILE_STANDARD_INFO size;
+  FILE_BASIC_INFO times;
+  if (!GetFileInformationByHandleEx(file, FileStandardInfo, &size, sizeof size) ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times)) {
+    return LastError();
+  }
+  stamp.file_index = static_cast<ULONGLONG>(index.IndexNumber.QuadPart);
+  stamp.size = static_cast<ULONGLONG>(size.EndOfFile.QuadPart);
+  stamp.last_write = static_cast<ULONGLONG>(times.LastWriteTime.QuadPart);
   return S_OK;
 }
 

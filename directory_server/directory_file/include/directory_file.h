@@ -45,7 +45,6 @@ inline constexpr DWORD kLongestHoldWait = 10000;
 // whole, as additions and most editors do it, is another file even when its size and time are the same
 // (written within one tick of the file system's clock, say).
 struct DirectoryFileStamp {
-  DWORD volume = 0;
   ULONGLONG file_index = 0;
   ULONGLONG size = 0;
   ULONGLONG last_write = 0;

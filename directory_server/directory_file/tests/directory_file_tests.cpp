@@ -376,7 +376,7 @@ TEST_P(RefusedAppendTest, LeavesTheFileAndTheListsAsTheyWere) {
   const RefusedAppendCase& c = GetParam();
   ASSERT_TRUE(WriteBytes(path_, c.file));
   Fill(lists_, kEarlierEntries);
-  const DirectoryFileStamp before{1, 2, 3, 4};
+  const DirectoryFileStamp before{1, 2, 3};
   DirectoryFileStamp stamp = before;
   const WriterThatFailsAfter filling(3);
   const FileWriter plain;
@@ -424,13 +424,21 @@ TEST_F(DirectoryAppendTest, GivesTheStampOfTheFileItWrote) {
   ASSERT_EQ(StampDirectoryFile(path_, now), S_OK);
   EXPECT_EQ(now, added);
   EXPECT_NE(added, loaded);
-  // The same bytes again, in a file that takes the old one's place at once, within one tick of the clock.
+  // The same bytes with the same last write, as a file written within one tick of the clock would have
+  // them, in a file that takes the old one's place: only which file it is tells.
   const std::optional<std::string> bytes = ReadBytes(path_);
   ASSERT_TRUE(bytes);
   const std::wstring beside = folder_ + L"beside.dat";
   ASSERT_TRUE(WriteBytes(beside, *bytes));
+  {
+    const UniqueHandle file(CreateFileW(beside.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const FILETIME last_write{static_cast<DWORD>(added.last_write), static_cast<DWORD>(added.last_write >> 32)};
+    ASSERT_TRUE(file && SetFileTime(file.get(), nullptr, nullptr, &last_write));
+  }
   ASSERT_TRUE(MoveFileExW(beside.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING));
   ASSERT_EQ(StampDirectoryFile(path_, now), S_OK);
+  EXPECT_EQ(now.last_write, added.last_write);
+  EXPECT_EQ(now.size, added.size);
   EXPECT_NE(now, added);
 }
 
