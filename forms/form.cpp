@@ -172,8 +172,13 @@ void Form::Unload() {
   holds_class_ = false;
 }
 
+HRESULT Form::PrepareShowing() {
+  if (!window_) return Load();
+  return Visible() ? S_OK : OnShowAgain();
+}
+
 HRESULT Form::Show() {
-  if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
+  if (const HRESULT prepared = PrepareShowing(); FAILED(prepared)) return prepared;
   if (Visible()) return S_OK;
   OnShowing();
   ShowWindow(window_.get(), SW_SHOW);
@@ -181,7 +186,7 @@ HRESULT Form::Show() {
 }
 
 HRESULT Form::ShowModal() {
-  if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
+  if (const HRESULT prepared = PrepareShowing(); FAILED(prepared)) return prepared;
   if (Visible()) return E_UNEXPECTED;
   HWND previously_active = GetActiveWindow();
   OnShowing();

@@ -56,11 +56,12 @@ class Form {
   // Where the last load failed; kNone after a load that succeeded.
   LoadFailure LastLoadFailure() const { return load_failure_; }
 
-  // Both showings of a hidden form raise the showing event first.
+  // Loads if needed (or runs OnShowAgain), then shows the form. Both showings of a hidden form raise the
+  // showing event first.
   HRESULT Show();
-  // Loads if needed, then shows the form on the calling thread with every other enabled top-level
-  // window of the thread disabled, and returns when the form hides itself. Only those windows are
-  // enabled again. Fails without showing when the form is already visible.
+  // Loads if needed (or runs OnShowAgain), then shows the form on the calling thread with every other
+  // enabled top-level window of the thread disabled, and returns when the form hides itself. Only those
+  // windows are enabled again. Fails without showing when the form is already visible.
   HRESULT ShowModal();
   void Hide();
   bool Visible() const { return window_ && IsWindowVisible(window_.get()); }
@@ -85,8 +86,11 @@ class Form {
 
   // The load event, after the controls exist and before the first showing.
   virtual HRESULT OnLoad() { return S_OK; }
-  // The showing event, after the load and before each showing of a hidden form, the first and every
-  // later one: the place to choose where the person starts.
+  // Before each later showing of the loaded form, while it is still hidden; a failure ends that showing
+  // before anything shows, and the form stays loaded.
+  virtual HRESULT OnShowAgain() { return S_OK; }
+  // The showing event, after the load (or OnShowAgain) and before each showing of a hidden form, the first
+  // and every later one: the place to choose where the person starts.
   virtual void OnShowing() {}
   // The title bar's close button or Alt+F4; by default the form only hides.
   virtual void OnClose() { Hide(); }
@@ -96,6 +100,8 @@ class Form {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   Control* ControlOf(HWND child) const;
   HRESULT LoadSteps();
+  // Load on the first showing, OnShowAgain on a later one of a hidden form.
+  HRESULT PrepareShowing();
   HRESULT CreateWindowAndControls();
   void Unload();
   void Activated(bool active);
