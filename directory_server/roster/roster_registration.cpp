@@ -99,16 +99,23 @@ bool OtherBuildRegistered(const LibraryDescription& of) {
          KeyExists(LocaleKey(of, of.locale) + L"\\" + kOtherSystem.key);
 }
 
+// Where the library stands in the file `path`, as the platform's loader takes it and as the registry
+// records it: the file alone names its TYPELIB resource 1, and any other is named by its number after
+// the file's path. (Roster's library is number 1, recorded as the file alone, as ever.)
+std::wstring TypeLibraryPath(const LibraryDescription& of, const std::wstring& path) {
+  if (of.type_library_resource == 1) return path;
+  return path + L"\\" + std::to_wstring(of.type_library_resource);
+}
+
 HRESULT LoadTypeLibrary(const LibraryDescription& of, const std::wstring& path, ComPtr<ITypeLib>& library) {
-  const std::wstring resource = path + L"\\" + std::to_wstring(of.type_library_resource);
-  return LoadTypeLibEx(resource.c_str(), REGKIND_NONE, library.Receive());
+  return LoadTypeLibEx(TypeLibraryPath(of, path).c_str(), REGKIND_NONE, library.Receive());
 }
 
 HRESULT RegisterTypeLibrary(const LibraryDescription& of, const std::wstring& path) {
   ComPtr<ITypeLib> library;
   const HRESULT loaded = LoadTypeLibrary(of, path, library);
   if (FAILED(loaded)) return loaded;
-  std::wstring registered_path = path;
+  std::wstring registered_path = TypeLibraryPath(of, path);
   const HRESULT registered = RegisterTypeLib(library.get(), registered_path.data(), nullptr);
   if (FAILED(registered)) return registered;
   // Some versions of the platform record the loader's own "came from a file" flag with the library's
@@ -119,7 +126,7 @@ HRESULT RegisterTypeLibrary(const LibraryDescription& of, const std::wstring& pa
   const WORD flags = attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE;
   const HRESULT flagged = SetDefaultValue(TypeLibraryVersionKey(of) + L"\\FLAGS", std::to_wstring(flags));
   if (FAILED(flagged)) return flagged;
-  return SetDefaultValue(NeutralLocaleKey(of) + L"\\" + kOwnSystem.key, path);
+  return SetDefaultValue(NeutralLocaleKey(of) + L"\\" + kOwnSystem.key, registered_path);
 }
 
 // The interfaces that the platform's registration of the library records, as the library lists them.
