@@ -20,14 +20,15 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
 }
 
 // Splits the first line off `text`, without its line end, consumes the line end and counts the line's
-// quotes, in one pass.
-std::string_view TakeLine(std::string_view& text, size_t& quotes) {
+// quotes, in one pass; `ended` says whether the line had a line end.
+std::string_view TakeLine(std::string_view& text, size_t& quotes, bool& ended) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* at = begin;
   quotes = 0;
   for (; at != end && *at != '\r' && *at != '\n'; ++at) quotes += *at == kQuote;
   const std::string_view line(begin, static_cast<size_t>(at - begin));
+  ended = at != end;
   const bool crlf = end - at >= 2 && at[0] == '\r' && at[1] == '\n';
   text.remove_prefix(std::min(text.size(), line.size() + (crlf ? 2 : 1)));
   return line;
@@ -59,14 +60,17 @@ std::string WithoutQuoteAt(std::string_view line, size_t at) {
   return without;
 }
 
-// The line that has `quotes` quotes, an odd number, with its stray one taken out.
-std::string WithoutStrayQuote(std::string_view line, size_t quotes) {
+// The line that has `quotes` quotes, an odd number, with its stray one taken out; `left_open` says
+// whether that was the last quote, the one left open at the line's end.
+std::string WithoutStrayQuote(std::string_view line, size_t quotes, bool& left_open) {
+  left_open = false;
   if (quotes == kQuotesOfASavedLineAndAStrayOne) {
     for (size_t at = line.find(kQuote); at != std::string_view::npos; at = line.find(kQuote, at + 1)) {
       std::string candidate = WithoutQuoteAt(line, at);
       if (IsSavedLine(candidate)) return candidate;
     }
   }
+  left_open = true;
   return WithoutQuoteAt(line, line.rfind(kQuote));
 }
 
@@ -78,15 +82,17 @@ ReadResult EntryReader::Next(std::string& name, std::string& number) {
   if (!after_comma_) {
     if (spoiled_) {
       number.clear();
-      return ReadResult::kEntry;
+      return ends_open_ ? ReadResult::kEndsMidEntry : ReadResult::kEntry;
     }
     if (AtEnd()) return ReadResult::kEndsMidEntry;
   }
   number = ReadField(FieldEnd::kLineEnd);
-  return ReadResult::kEntry;
+  // Only the file's last line can end open, so a field read from it is the entry's last.
+  return ends_open_ ? ReadResult::kEndsMidEntry : ReadResult::kEntry;
 }
 
-// Only blank lines remain, where a line of one quote and blanks is blank too.
+// Only blank lines remain, where a line of one quote and blanks is blank too, unless the file ends in
+// that line: its quote is then left open.
 bool EntryReader::AtEnd() const {
   for (char c : line_) {
     if (!IsSpace(c)) return false;
@@ -101,7 +107,7 @@ bool EntryReader::AtEnd() const {
       return false;
     }
   }
-  return true;
+  return !quote_on_line;
 }
 
 // `on_spoiled_line` says where the field ends if its line is spoiled: an entry's number takes the rest.
@@ -146,19 +152,23 @@ void EntryReader::SkipSpaces() {
 }
 
 void EntryReader::MoveToNextFilledLine() {
-  while (MoveToNextLine() && IsBlank(line_)) {
+  while (MoveToNextLine() && !ends_open_ && IsBlank(line_)) {
   }
 }
 
 bool EntryReader::MoveToNextLine() {
   line_ = {};
   spoiled_ = false;
+  ends_open_ = false;
   if (rest_.empty()) return false;
   size_t quotes = 0;
-  const std::string_view line = TakeLine(rest_, quotes);
+  bool ended = false;
+  const std::string_view line = TakeLine(rest_, quotes, ended);
   spoiled_ = quotes % 2 == 1;
   if (spoiled_) {
-    repaired_ = WithoutStrayQuote(line, quotes);
+    bool left_open = false;
+    repaired_ = WithoutStrayQuote(line, quotes, left_open);
+    ends_open_ = left_open && !ended;
     line_ = repaired_;
   } else {
     line_ = line;

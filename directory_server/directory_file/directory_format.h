@@ -23,7 +23,9 @@
 // - The end-of-file test comes before each entry, never between its fields: the file has ended when
 //   only blank lines remain. So a last line without a line end still loads, trailing blank lines are
 //   no entry, and a file of 0 bytes is an empty directory.
-// - A file that ends where the number of an entry should start ends in the middle of that entry.
+// - A file that ends where the number of an entry should start ends in the middle of that entry, and so
+//   does one that ends inside an open quote: a last line with no line end whose stray quote is the one
+//   left open, as when a file is cut short inside a field.
 #pragma once
 
 #include <string>
@@ -34,7 +36,7 @@ namespace directory_format {
 enum class ReadResult {
   kEntry,         // an entry was read whole
   kEnd,           // the file has no more entries
-  kEndsMidEntry,  // the file ends after a name with no number
+  kEndsMidEntry,  // the file ends after a name with no number, or inside an open quote
 };
 
 class EntryReader {
@@ -61,6 +63,8 @@ class EntryReader {
   std::string repaired_;
   // The current line held a stray quote.
   bool spoiled_ = false;
+  // The current line is the file's last, has no line end, and its stray quote is the one left open.
+  bool ends_open_ = false;
   // The last field ended at a comma, so the next one stands on the same line.
   bool after_comma_ = false;
 };

@@ -4,22 +4,14 @@
 #include <new>
 #include <string>
 
-#include "directory_format.h"
+#include "directory_hold.h"
 #include "directory_text.h"
 
 namespace {
 
+// The whole-file save writes the ANSI code page.
 HRESULT AppendEntry(std::string& file, const Bstr& name, const Bstr& number) {
-  std::string name_bytes;
-  std::string number_bytes;
-  HRESULT result = ToFileText(name.view(), name_bytes);
-  if (SUCCEEDED(result)) result = ToFileText(number.view(), number_bytes);
-  if (FAILED(result)) return result;
-  if (!directory_format::IsStorableField(name_bytes) || !directory_format::IsStorableField(number_bytes)) {
-    return E_DIRECTORY_TEXT_NOT_STORABLE;
-  }
-  directory_format::AppendEntryLine(file, name_bytes, number_bytes);
-  return S_OK;
+  return AppendEntryText(file, name.view(), number.view(), CP_ACP);
 }
 
 HRESULT FileContents(const DirectoryLists& lists, int last, std::string& file) {
@@ -35,6 +27,8 @@ HRESULT SaveFrom(const DirectoryLists& lists, int last, const std::wstring& path
   std::string file;
   const HRESULT made = FileContents(lists, last, file);
   if (FAILED(made)) return made;
+  DirectoryHold hold;
+  if (const HRESULT held = hold.Take(path); FAILED(held)) return held;
   return ReplaceFileContents(path, file, writer);
 }
 

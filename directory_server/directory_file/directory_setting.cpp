@@ -5,13 +5,17 @@
 
 namespace {
 
+// The path goes to the file system as it is written: a value of the expandable kind is taken as text
+// too, with any %NAME% left as it stands.
+constexpr DWORD kTextAsWritten = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+
 // The setting's string as stored, NULs and all, or the reason it cannot be had.
 HRESULT ReadSetting(std::wstring& stored) {
   std::wstring value(MAX_PATH, L'\0');
   for (;;) {
     DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
     const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kDirectorySettingKey, kDirectorySettingValue,
-                                        RRF_RT_REG_SZ, nullptr, value.data(), &size);
+                                        kTextAsWritten, nullptr, value.data(), &size);
     if (status == ERROR_MORE_DATA) {
       value.resize(size / sizeof(wchar_t));
       continue;

@@ -60,6 +60,17 @@ HRESULT NameOnDisk(const std::wstring& path, std::wstring& name) {
 
 bool IsExtendedName(const std::wstring& name) { return StartsWith(name, kExtendedPrefix); }
 
+std::wstring WithoutExtendedPrefix(const std::wstring& full) {
+  if (StartsWith(full, kExtendedUncPrefix)) return std::wstring(kUncPrefix) + full.substr(kExtendedUncPrefix.size());
+  if (StartsWith(full, kExtendedPrefix)) return full.substr(kExtendedPrefix.size());
+  return full;
+}
+
+std::wstring DirectoryFullPath(const std::wstring& path) {
+  std::wstring full;
+  return SUCCEEDED(FullPathOf(path, full)) ? full : path;
+}
+
 HRESULT RefuseUnlessOnDisk(HANDLE file) {
   return GetFileType(file) == FILE_TYPE_DISK ? S_OK : E_DIRECTORY_NOT_A_FILE;
 }

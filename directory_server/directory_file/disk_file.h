@@ -13,5 +13,8 @@ HRESULT NameOnDisk(const std::wstring& path, std::wstring& name);
 
 bool IsExtendedName(const std::wstring& name);
 
+// A full path in the extended form (\\?\C:\..., \\?\UNC\server\...) as the same path without it.
+std::wstring WithoutExtendedPrefix(const std::wstring& full);
+
 // E_DIRECTORY_NOT_A_FILE unless `file` is open on a file on disk.
 HRESULT RefuseUnlessOnDisk(HANDLE file);

@@ -1,6 +1,8 @@
 // Any bytes, read as a directory file: the reader ends, its fields hold no line break, the entries it
-// gives that the format can store come back the same after they are written and read again, and a
-// stray quote put anywhere into one line of that written file changes at most that line's entry.
+// gives that the format can store come back the same after they are written and read again, a stray
+// quote put anywhere into one line of that written file changes at most that line's entry, and that file
+// cut short inside a quoted field ends in the middle of an entry after the entries of the lines before.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -56,6 +58,23 @@ void CheckStrayQuote(const Entries& entries, const std::string& saved, std::size
   if (reread != entries) std::abort();
 }
 
+// `seed` picks the line of `saved` (which holds `entries`) and a place inside one of its two quoted
+// fields, where the file is cut.
+void CheckCutInsideAQuote(const Entries& entries, const std::string& saved, std::size_t seed) {
+  const std::size_t line = seed % entries.size();
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < line; ++i) line_start = saved.find("\r\n", line_start) + 2;
+  // "name","number": the name's text starts after one quote, the number's after four more characters.
+  const auto& [name, number] = entries[line];
+  std::size_t place = seed / entries.size() % (name.size() + number.size() + 2);
+  const std::size_t kept = place <= name.size() ? 1 + place : name.size() + 4 + (place - name.size() - 1);
+
+  directory_format::ReadResult last;
+  const Entries reread = ReadAll(std::string_view(saved).substr(0, line_start + kept), last);
+  if (last != directory_format::ReadResult::kEndsMidEntry) std::abort();
+  if (reread != Entries(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(line))) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!storable.empty()) {
     const std::uint64_t seed = std::hash<std::string_view>{}(file);
     for (std::uint64_t round = 0; round < 4; ++round) {
-      CheckStrayQuote(storable, saved, static_cast<std::size_t>((seed + round) * 0x9E3779B97F4A7C15ull >> 16));
+      const auto mixed = static_cast<std::size_t>((seed + round) * 0x9E3779B97F4A7C15ull >> 16);
+      CheckStrayQuote(storable, saved, mixed);
+      CheckCutInsideAQuote(storable, saved, mixed);
     }
   }
   return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "directory_append.h"
 #include "directory_file.h"
 #include "directory_save.h"
 #include "directory_setting_owner.h"
@@ -154,14 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"Ann\"\r\n\"1, 2\r\n\"Bob\",\"2\"\r\n",
                  {{L"Ann", L"1, 2"}, {L"Bob", L"2"}}},
         LoadCase{"LineOfALoneQuoteIsBlank",
-                 "\"Ann\",\"1\"\r\n \"\r\n\"Bob\",\"2\"\r\n \"",
+                 "\"Ann\",\"1\"\r\n \"\r\n\"Bob\",\"2\"\r\n \"\r\n",
                  {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        LoadCase{"LastLineOpenWithALineEndIsAStrayQuote",
+                 "\"Ann\",\"1\"\r\n\"Bob\r\n",
+                 {{L"Ann", L"1"}, {L"Bob", L""}}},
+        LoadCase{"LastLineWithoutLineEndWhoseStrayQuoteIsNotTheOpenOne",
+                 "\"Ann\",\"1\"\r\n\"Smith\", Ann\",\"2\"",
+                 {{L"Ann", L"1"}, {L"Smith, Ann", L"2"}}},
         LoadCase{"AnsiCharacters",
                  "\"Zo\xEB M\xFCller\",\"\x80 5\"\r\n",
                  {{L"Zo\u00EB M\u00FCller", L"\u20AC 5"}}},
         LoadCase{"EndsAfterAName", "\"Ann\",\"1\"\r\n\"Bob\"", {{L"Ann", L"1"}}, kEndsMidEntry},
         LoadCase{"EndsAfterANameAndBlankLines", "\"Ann\",\"1\"\r\n\"Bob\"\r\n\r\n", {{L"Ann", L"1"}}, kEndsMidEntry},
-        LoadCase{"ThreeFieldsRunOnIntoTheNextEntry", "\"Ann\",\"1\",\"x\"\r\n", {{L"Ann", L"1"}}, kEndsMidEntry}),
+        LoadCase{"ThreeFieldsRunOnIntoTheNextEntry", "\"Ann\",\"1\",\"x\"\r\n", {{L"Ann", L"1"}}, kEndsMidEntry},
+        LoadCase{"EndsInsideAnOpenName", "\"Ann\",\"1\"\r\n\"Bob", {{L"Ann", L"1"}}, kEndsMidEntry},
+        LoadCase{"EndsInsideAnOpenNumber", "\"Ann\",\"1\"\r\n\"Bob\",\"55", {{L"Ann", L"1"}}, kEndsMidEntry},
+        LoadCase{"EndsInsideANumberOnALineOfItsOwn", "\"Ann\"\r\n\"55", {}, kEndsMidEntry},
+        LoadCase{"EndsRightAfterAnOpeningQuote", "\"Ann\",\"1\"\r\n \"", {{L"Ann", L"1"}}, kEndsMidEntry}),
     CaseName<LoadCase>);
 
 TEST_F(DirectoryFileTest, ALoadOverwritesOnlyTheSlotsItReads) {
@@ -275,6 +286,152 @@ TEST_F(DirectoryFileTest, ASaveAfterTheSettingChangedWritesTheNewFileAndLeavesTh
   ASSERT_EQ(Save_Directory(lists_, 3), S_OK);
   EXPECT_EQ(ReadBytes(new_path), std::string(kEarlierFile) + "\"Added\",\"4\"\r\n");
   EXPECT_EQ(ReadBytes(old_path), kEarlierFile);
+}
+
+// --- Adding one entry to the file as it is ---
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+struct AppendCase {
+  const char* label;
+  std::string file;
+  std::wstring name;
+  std::wstring number;
+  std::string written;
+  Entries entries;
+};
+
+class DirectoryAppendTest : public DirectoryFileTest {
+ protected:
+  HRESULT Append(const std::wstring& name, const std::wstring& number, DirectoryFileStamp* stamp = nullptr,
+                 const FileWriter& writer = FileWriter()) {
+    const Bstr name_text(name);
+    const Bstr number_text(number);
+    return AppendDirectoryEntry(path_, name_text.get(), number_text.get(), lists_, stamp, writer);
+  }
+};
+
+class AppendTest : public DirectoryAppendTest, public testing::WithParamInterface<AppendCase> {};
+
+// Whatever the lists held before (another file's entries, here), they take the file's entries after.
+TEST_P(AppendTest, WritesTheFileAsItWasAndOneLineInItsEncoding) {
+  const AppendCase& c = GetParam();
+  if (c.file.rfind(kUtf8Mark, 0) != 0) {
+    ASSERT_NO_FATAL_FAILURE(ExpectCodePage1252For(c.written));
+  }
+  ASSERT_TRUE(WriteBytes(path_, c.file));
+  const Entries stale = {{L"S0", L"0"}, {L"S1", L"1"}, {L"S2", L"2"}, {L"S3", L"3"}, {L"S4", L"4"}};
+  Fill(lists_, stale);
+  ASSERT_EQ(Append(c.name, c.number), S_OK);
+  EXPECT_EQ(ReadBytes(path_), c.written);
+  EXPECT_EQ(Held(lists_), c.entries);
+  EXPECT_EQ(lists_.Entry_Name[4].view(), L"S4") << "a slot beyond the entries is never cleared";
+  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{L"phone.dat"});
+  DirectoryLists loaded;
+  ASSERT_EQ(Load_Directory(loaded), S_OK);
+  EXPECT_EQ(Held(loaded), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AppendTest,
+    testing::Values(
+        AppendCase{"SavedFormatAsTheWholeSaveWritesIt", kEarlierFile, L"Added", L"4",
+                   std::string(kEarlierFile) + "\"Added\",\"4\"\r\n",
+                   {{L"Earlier", L"1"}, {L"Entries", L"2"}, {L"Held", L"3"}, {L"Added", L"4"}}},
+        AppendCase{"EmptyFile", "", L"Ann", L"1", "\"Ann\",\"1\"\r\n", {{L"Ann", L"1"}}},
+        AppendCase{"LastLineWithoutLineEnd", "\"Ann\",\"1\"", L"Bob", L"2", "\"Ann\",\"1\"\r\n\"Bob\",\"2\"\r\n",
+                   {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        AppendCase{"LineFeedsOnly", "\"Ann\",\"1\"\n", L"Bob", L"2", "\"Ann\",\"1\"\n\"Bob\",\"2\"\r\n",
+                   {{L"Ann", L"1"}, {L"Bob", L"2"}}},
+        AppendCase{"AnEarlierLineThatCannotBeWrittenInQuotes", "Ann \"Nan\" Lee,555\r\n", L"Bob", L"2",
+                   "Ann \"Nan\" Lee,555\r\n\"Bob\",\"2\"\r\n", {{L"Ann \"Nan\" Lee", L"555"}, {L"Bob", L"2"}}},
+        AppendCase{"BlankLinesAndSpacesAroundFields", "\r\n  \"Ann\" ,  \"1\"  \r\n\t\r\n Cy , 3 ", L"Bob", L"2",
+                   "\r\n  \"Ann\" ,  \"1\"  \r\n\t\r\n Cy , 3 \r\n\"Bob\",\"2\"\r\n",
+                   {{L"Ann", L"1"}, {L"Cy", L"3"}, {L"Bob", L"2"}}},
+        AppendCase{"AnsiCharacters", "\"Zo\xEB\",\"1\"\r\n", L"M\u00FCller", L"\u20AC 2",
+                   "\"Zo\xEB\",\"1\"\r\n\"M\xFCller\",\"\x80 2\"\r\n", {{L"Zo\u00EB", L"1"}, {L"M\u00FCller", L"\u20AC 2"}}},
+        AppendCase{"Utf8BeyondTheCodePage", std::string(kUtf8Mark) + "\"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\",\"1\"\r\n",
+                   L"\u03A9mega \u6771\u4EAC", L"\U0001F4DE 2",
+                   std::string(kUtf8Mark) + "\"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\",\"1\"\r\n"
+                       "\"\xCE\xA9mega \xE6\x9D\xB1\xE4\xBA\xAC\",\"\xF0\x9F\x93\x9E 2\"\r\n",
+                   {{L"\u0418\u0432\u0430\u043D", L"1"}, {L"\u03A9mega \u6771\u4EAC", L"\U0001F4DE 2"}}},
+        AppendCase{"Utf8WithinTheCodePage", std::string(kUtf8Mark) + "\"Zo\xC3\xAB\",\"1\"", L"Zo\u00EB 2", L"2",
+                   std::string(kUtf8Mark) + "\"Zo\xC3\xAB\",\"1\"\r\n\"Zo\xC3\xAB 2\",\"2\"\r\n",
+                   {{L"Zo\u00EB", L"1"}, {L"Zo\u00EB 2", L"2"}}},
+        AppendCase{"Utf8MarkAlone", kUtf8Mark, L"\u03A9", L"1", std::string(kUtf8Mark) + "\"\xCE\xA9\",\"1\"\r\n",
+                   {{L"\u03A9", L"1"}}}),
+    CaseName<AppendCase>);
+
+struct RefusedAppendCase {
+  const char* label;
+  std::string file;
+  std::wstring name;
+  HRESULT result;
+  bool disk_fills = false;
+};
+
+class RefusedAppendTest : public DirectoryAppendTest, public testing::WithParamInterface<RefusedAppendCase> {};
+
+TEST_P(RefusedAppendTest, LeavesTheFileAndTheListsAsTheyWere) {
+  const RefusedAppendCase& c = GetParam();
+  ASSERT_TRUE(WriteBytes(path_, c.file));
+  Fill(lists_, kEarlierEntries);
+  const DirectoryFileStamp before{1, 2, 3, 4};
+  DirectoryFileStamp stamp = before;
+  const WriterThatFailsAfter filling(3);
+  const FileWriter plain;
+  EXPECT_EQ(Append(c.name, L"9", &stamp, c.disk_fills ? static_cast<const FileWriter&>(filling) : plain), c.result);
+  EXPECT_EQ(ReadBytes(path_), c.file);
+  EXPECT_EQ(FolderContents(folder_), std::vector<std::wstring>{L"phone.dat"});
+  EXPECT_EQ(Held(lists_), kEarlierEntries);
+  EXPECT_EQ(stamp, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedAppendTest,
+    testing::Values(
+        RefusedAppendCase{"QuoteInTheName", kEarlierFile, L"Ann \"Nan\"", E_DIRECTORY_TEXT_NOT_STORABLE},
+        RefusedAppendCase{"LineBreakInAUtf8File", std::string(kUtf8Mark) + kEarlierFile, L"Ann\r\nLee",
+                          E_DIRECTORY_TEXT_NOT_STORABLE},
+        RefusedAppendCase{"OutsideTheAnsiCodePage", kEarlierFile, L"\u03A9mega", E_DIRECTORY_TEXT_NOT_STORABLE},
+        RefusedAppendCase{"OnlyABestFitInTheAnsiCodePage", kEarlierFile, L"\u0101", E_DIRECTORY_TEXT_NOT_STORABLE},
+        RefusedAppendCase{"HalfASurrogatePairInAUtf8File", std::string(kUtf8Mark) + kEarlierFile, L"Ann \xD83D",
+                          E_DIRECTORY_TEXT_NOT_STORABLE},
+        RefusedAppendCase{"FileOf257Entries", NumberedFile(257), L"Ann", E_DIRECTORY_FULL},
+        RefusedAppendCase{"FileOfMoreThan257Entries", NumberedFile(258), L"Ann", E_DIRECTORY_OVER_CAPACITY},
+        RefusedAppendCase{"FileEndingAfterAName", std::string(kEarlierFile) + "\"Bob\"", L"Ann", kEndsMidEntry},
+        RefusedAppendCase{"FileEndingInsideAnOpenQuote", std::string(kEarlierFile) + "\"Bo", L"Ann", kEndsMidEntry},
+        RefusedAppendCase{"DiskFullHalfWay", kEarlierFile, L"Ann", kDiskFull, true}),
+    CaseName<RefusedAppendCase>);
+
+TEST_F(DirectoryAppendTest, NeverCreatesAMissingFile) {
+  Fill(lists_, kEarlierEntries);
+  EXPECT_EQ(Append(L"Ann", L"1"), kFileNotFound);
+  EXPECT_TRUE(FolderContents(folder_).empty());
+  EXPECT_EQ(Held(lists_), kEarlierEntries);
+}
+
+// The stamp tells a later look whether the file changed: the same after nothing, another after any write.
+TEST_F(DirectoryAppendTest, GivesTheStampOfTheFileItWrote) {
+  ASSERT_TRUE(WriteBytes(path_, kEarlierFile));
+  DirectoryFileStamp loaded;
+  ASSERT_EQ(Load_Directory(lists_, path_, loaded), S_OK);
+  DirectoryFileStamp now;
+  ASSERT_EQ(StampDirectoryFile(path_, now), S_OK);
+  EXPECT_EQ(now, loaded);
+  DirectoryFileStamp added;
+  ASSERT_EQ(Append(L"Ann", L"1", &added), S_OK);
+  ASSERT_EQ(StampDirectoryFile(path_, now), S_OK);
+  EXPECT_EQ(now, added);
+  EXPECT_NE(added, loaded);
+  // The same bytes again, in a file that takes the old one's place at once, within one tick of the clock.
+  const std::optional<std::string> bytes = ReadBytes(path_);
+  ASSERT_TRUE(bytes);
+  const std::wstring beside = folder_ + L"beside.dat";
+  ASSERT_TRUE(WriteBytes(beside, *bytes));
+  ASSERT_TRUE(MoveFileExW(beside.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING));
+  ASSERT_EQ(StampDirectoryFile(path_, now), S_OK);
+  EXPECT_NE(now, added);
 }
 
 struct UnstorableCase {
@@ -522,6 +679,7 @@ struct SettingCase {
   const char* label;
   std::optional<std::wstring> stored;
   std::wstring path;
+  DWORD kind = REG_SZ;
 };
 
 class SettingTest : public testing::TestWithParam<SettingCase> {
@@ -531,7 +689,7 @@ class SettingTest : public testing::TestWithParam<SettingCase> {
 
 TEST_P(SettingTest, GivesTheStoredPathUnchangedOrTheDefault) {
   ClearSetting();
-  if (GetParam().stored) SetSetting(*GetParam().stored);
+  if (GetParam().stored) SetSetting(*GetParam().stored, GetParam().kind);
   std::wstring path;
   EXPECT_EQ(Directory_Path(path), S_OK);
   EXPECT_EQ(path, GetParam().path);
@@ -544,6 +702,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SettingCase{"NotStored", std::nullopt, L"\\phone.dat"},
                     SettingCase{"Stored", L"D:\\Shared\\phone book.dat", L"D:\\Shared\\phone book.dat"},
                     SettingCase{"NotExpanded", L"%TEMP%\\phone.dat", L"%TEMP%\\phone.dat"},
+                    SettingCase{"OfTheExpandableKindNotExpanded", L"%TEMP%\\phone.dat", L"%TEMP%\\phone.dat",
+                                REG_EXPAND_SZ},
                     SettingCase{"LongerThanMaxPath", kLongPath, kLongPath}),
     CaseName<SettingCase>);
 

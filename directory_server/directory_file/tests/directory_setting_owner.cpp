@@ -10,8 +10,8 @@ constexpr wchar_t kSettingValue[] = L"File";
 
 }  // namespace
 
-void SetSetting(const std::wstring& path) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, REG_SZ, path.c_str(),
+void SetSetting(const std::wstring& path, DWORD kind) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, kSettingKey, kSettingValue, kind, path.c_str(),
                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 

@@ -9,8 +9,8 @@
 
 namespace directory_test {
 
-// Sets or removes the setting.
-void SetSetting(const std::wstring& path);
+// Sets, as a string of `kind` (REG_SZ or REG_EXPAND_SZ), or removes the setting.
+void SetSetting(const std::wstring& path, DWORD kind = REG_SZ);
 void ClearSetting();
 // Puts a number (REG_DWORD) where the path's text belongs.
 void SetSettingToNumber(DWORD number);
