@@ -12,7 +12,7 @@
 #include "class_factory.h"
 #include "com_ptr.h"
 #include "dialog_choice.h"
-#include "directory_append.h"
+#include "directory_addition.h"
 #include "directory_entry.h"
 #include "directory_file.h"
 #include "directory_idl.h"
@@ -43,9 +43,11 @@ std::wstring MoreThanTheDirectoryHolds(const std::wstring& path) {
          L" entries, more than the telephone book can hold, so its entries cannot all be read.";
 }
 
-// The directory file as one call reads it: its path, read from the setting once, and its entries.
+// The directory file as one call reads it: its path, read from the setting once, the file that path
+// names in full, as messages name it, and its entries.
 struct DirectoryNow {
   std::wstring path;
+  std::wstring file;
   std::shared_ptr<DirectoryLists> lists;
 };
 
@@ -53,12 +55,13 @@ struct DirectoryNow {
 HRESULT ReadDirectory(DirectoryNow& now) {
   const HRESULT found = Directory_Path(now.path);
   if (FAILED(found)) return Fail(kDirectoryLibrary, found, Describe_Setting_Failure(found));
+  now.file = DirectoryFullPath(now.path);
   now.lists = std::make_shared<DirectoryLists>();
   const HRESULT loaded = Load_Directory(*now.lists, now.path);
-  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, Describe_Directory_Failure(loaded, now.path));
+  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, Describe_Directory_Failure(loaded, now.file));
   // Some entries could not be read: no answer drawn from the rest would be true of the file.
   if (now.lists->file_holds_more) {
-    return Fail(kDirectoryLibrary, E_DIRECTORY_BEYOND_CAPACITY, MoreThanTheDirectoryHolds(now.path));
+    return Fail(kDirectoryLibrary, E_DIRECTORY_OVER_CAPACITY, MoreThanTheDirectoryHolds(now.file));
   }
   return S_OK;
 }
@@ -188,7 +191,7 @@ HRESULT Directory::EntryAt(LONG index, IDirectoryEntry** entry) {
   const HRESULT read = ReadDirectory(now);
   if (FAILED(read)) return read;
   if (index < 0 || index >= now.lists->Entry_Count) {
-    return Fail(kDirectoryLibrary, DISP_E_BADINDEX, NoSuchEntry(index, now.lists->Entry_Count, now.path));
+    return Fail(kDirectoryLibrary, DISP_E_BADINDEX, NoSuchEntry(index, now.lists->Entry_Count, now.file));
   }
   return HandOutSlot(now, static_cast<int>(index), entry);
 }
@@ -217,10 +220,8 @@ HRESULT Directory::FirstNamed(BSTR name, IDirectoryEntry** entry) {
 }
 
 HRESULT Directory::Append(BSTR name, BSTR number) {
-  const std::wstring_view new_name(name ? name : L"", SysStringLen(name));
-  const std::wstring_view new_number(number ? number : L"", SysStringLen(number));
   std::wstring why;
-  const HRESULT added = AppendDirectoryEntry(new_name, new_number, why);
+  const HRESULT added = AddToDirectory(name, number, why);
   return FAILED(added) ? Fail(kDirectoryLibrary, added, why) : added;
 }
 

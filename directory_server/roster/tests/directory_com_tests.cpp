@@ -14,6 +14,7 @@
 #include "bstr.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "directory_file.h"
 #include "directory_idl.h"
 #include "directory_test_files.h"
 #include "files.h"
@@ -40,9 +41,6 @@ using test_support::Utf8;
 
 testing::Environment* const g_environment =
     testing::AddGlobalTestEnvironment(new roster_test::RegisteredForTheRun);
-
-// Beyond the 257 entries that the telephone book holds.
-constexpr HRESULT kBeyondCapacity = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0301);
 
 ComPtr<IDirectory> NewDirectory() {
   ComPtr<IDirectory> directory;
@@ -314,9 +312,9 @@ TEST_F(DirectoryTest, ReadingCallsFailWithTheReasonNamingTheFileOrTheSetting) {
        L"\"" + path_ + L"\" does not exist"},
       {"a file that ends inside an entry", [&] { WriteDirectory(NumberedEntries(2) + "\"Bob\""); },
        HRESULT_FROM_WIN32(ERROR_HANDLE_EOF), L"\"" + path_ + L"\" ends in the middle of an entry"},
-      {"more entries than the book holds", [&] { WriteDirectory(NumberedEntries(258)); }, kBeyondCapacity,
+      {"more entries than the book holds", [&] { WriteDirectory(NumberedEntries(258)); }, E_DIRECTORY_OVER_CAPACITY,
        L"\"" + path_ + L"\" holds more than 257 entries"},
-      {"an empty setting", [&] { directory_test::SetSetting(L""); }, MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0203),
+      {"an empty setting", [&] { directory_test::SetSetting(L""); }, E_DIRECTORY_SETTING_EMPTY,
        L"Database, value File) is empty"},
   };
   ComPtr<IDirectory> directory = NewDirectory();
@@ -365,11 +363,12 @@ TEST_F(DirectoryTest, AddRefusesWhatTheFileCannotTakeNamingTheEntryAndTheFile) {
     const wchar_t* number;
     HRESULT result;
   } cases[] = {
-      {"a full book", NumberedEntries(257), L"Extra", L"1", kBeyondCapacity},
-      {"more than a full book", NumberedEntries(258), L"Extra", L"1", kBeyondCapacity},
-      {"a quote in the name", NumberedEntries(3), L"Ann \"Nan\" Lee", L"1", MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201)},
-      {"a line break in the number", NumberedEntries(3), L"Extra", L"555\r\n0100",
-       MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201)},
+      {"a full book", NumberedEntries(257), L"Extra", L"1", E_DIRECTORY_FULL},
+      {"more than a full book", NumberedEntries(258), L"Extra", L"1", E_DIRECTORY_OVER_CAPACITY},
+      {"a quote in the name", NumberedEntries(3), L"Ann \"Nan\" Lee", L"1", E_DIRECTORY_TEXT_NOT_STORABLE},
+      {"a line break in the number", NumberedEntries(3), L"Extra", L"555\r\n0100", E_DIRECTORY_TEXT_NOT_STORABLE},
+      {"a name beyond the code page of a file without the UTF-8 mark", NumberedEntries(3), L"\u0418\u0432\u0430\u043d",
+       L"1", E_DIRECTORY_TEXT_NOT_STORABLE},
   };
   ComPtr<IDirectory> directory = NewDirectory();
   for (const auto& which : cases) {
@@ -382,6 +381,67 @@ TEST_F(DirectoryTest, AddRefusesWhatTheFileCannotTakeNamingTheEntryAndTheFile) {
     }
     EXPECT_EQ(directory_test::ReadBytes(path_), which.file);
   }
+}
+
+// An addition keeps whatever the file holds, in the encoding it holds it in: only the new line is written.
+TEST_F(DirectoryTest, AddKeepsWhatTheFileHoldsAndItsEncoding) {
+  const std::string utf8_mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    std::string file;
+    const wchar_t* name;
+    std::string written;
+  } cases[] = {
+      {"a UTF-8 file with its mark", utf8_mark + EntryLine("Zo\xC3\xAB", "1"), L"\u0418\u0432\u0430\u043d",
+       utf8_mark + EntryLine("Zo\xC3\xAB", "1") + EntryLine("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "2")},
+      {"a line written by hand", "Ann \"Nan\" Lee,555", L"Bob", "Ann \"Nan\" Lee,555\r\n" + EntryLine("Bob", "2")},
+      {"blank lines and spaces", "\r\n  \"Ann\" , \"1\"  \r\n\r\n", L"Bob",
+       "\r\n  \"Ann\" , \"1\"  \r\n\r\n" + EntryLine("Bob", "2")},
+  };
+  ComPtr<IDirectory> directory = NewDirectory();
+  for (const auto& which : cases) {
+    SCOPED_TRACE(which.what);
+    WriteDirectory(which.file);
+    const Failure failure = FailureOf(directory.get(), directory->Add(Bstr(which.name).get(), Bstr(L"2").get()));
+    EXPECT_EQ(failure.result, S_OK) << Utf8(failure.description);
+    EXPECT_EQ(directory_test::ReadBytes(path_), which.written);
+    ComPtr<IDirectoryEntry> entry;
+    ASSERT_EQ(directory->Find(Bstr(which.name).get(), entry.Receive()), S_OK);
+    EXPECT_EQ(Described(entry.get()), std::wstring(which.name) + L"|2") << "read back as it was given";
+  }
+}
+
+// Another thread's Add, which COM brings in among the dialog's messages while the Telephone Book is on
+// view in this process, goes through the file like any other; the dialog shows the entry at its next
+// showing.
+TEST_F(DirectoryTest, AnAddWhileTheDialogIsOnViewHereReachesTheFileAndTheNextShowingHasIt) {
+  WriteDirectory(NumberedEntries(3));
+  ComPtr<IDirectory> directory = NewDirectory();
+  ComPtr<IStream> stream;
+  ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(roster_test::kDirectoryInterfaceId, directory.get(), stream.Receive()),
+            S_OK);
+  HRESULT added = E_PENDING;
+  bool through_proxy = false;
+  const ComPtr<IDirectoryEntry> cancelled = Choose(directory.get(), [&](const DialogWindow& dialog) {
+    {
+      const ComApartment apartment(COINIT_MULTITHREADED);
+      ComPtr<IDirectory> proxy;
+      ASSERT_EQ(CoGetInterfaceAndReleaseStream(stream.Detach(), roster_test::kDirectoryInterfaceId, proxy.ReceiveVoid()),
+                S_OK);
+      through_proxy = proxy.get() != directory.get();
+      added = proxy->Add(Bstr(L"Eve Extra").get(), Bstr(L"555-0105").get());
+    }
+    EXPECT_EQ(directory_test::ReadBytes(path_), NumberedEntries(3) + EntryLine("Eve Extra", "555-0105"));
+    EXPECT_TRUE(DialogWindow::Press(dialog.cancel()));
+  });
+  EXPECT_TRUE(through_proxy);
+  EXPECT_EQ(added, S_OK);
+  const ComPtr<IDirectoryEntry> entry = Choose(directory.get(), [](const DialogWindow& dialog) {
+    ASSERT_TRUE(dialog.Step(3));
+    EXPECT_EQ(dialog.Now(), (DialogView{L"Eve Extra", L"555-0105", false, 3, 3}));
+    Accept(dialog);
+  });
+  EXPECT_EQ(Described(entry.get()), L"Eve Extra|555-0105");
 }
 
 // --- The library's life ---

@@ -56,18 +56,21 @@ class DirectoryScript : public testing::Test {
 
   void WriteDirectory(const std::string& bytes) { ASSERT_TRUE(directory_test::WriteBytes(path_, bytes)); }
 
-  // Starts the test script in `language` with the system's script host; it writes its answers to output_.
-  ChildProcess Run(Language language, const std::wstring& arguments) {
-    DeleteFileW(output_.c_str());
+  // Starts the test script in `language` with the system's script host; it writes its answers to
+  // `output`.
+  ChildProcess Run(Language language, const std::wstring& arguments, const std::wstring& output) {
+    DeleteFileW(output.c_str());
     return ChildProcess(Quoted(test_support::SystemProgram(L"cscript.exe")) + L" //nologo " +
-                        Quoted(ScriptPath(language)) + L" " + Quoted(output_) + L" " + arguments);
+                        Quoted(ScriptPath(language)) + L" " + Quoted(output) + L" " + arguments);
   }
+  ChildProcess Run(Language language, const std::wstring& arguments) { return Run(language, arguments, output_); }
 
   // Waits for the script to end by itself, then gives what it wrote (a UTF-16 file with its mark).
-  std::optional<std::wstring> Answers(ChildProcess& script) {
+  std::optional<std::wstring> Answers(ChildProcess& script) { return Answers(script, output_); }
+  std::optional<std::wstring> Answers(ChildProcess& script, const std::wstring& output) {
     EXPECT_TRUE(script.WaitForExit(kExitLimit)) << "the script hangs";
     EXPECT_EQ(script.ExitCode(), 0u);
-    const std::optional<std::string> bytes = directory_test::ReadBytes(output_);
+    const std::optional<std::string> bytes = directory_test::ReadBytes(output);
     if (!bytes || bytes->size() < 2 || bytes->size() % 2 != 0) return std::nullopt;
     return std::wstring(reinterpret_cast<const wchar_t*>(bytes->data()) + 1, bytes->size() / 2 - 1);
   }
@@ -167,6 +170,36 @@ TEST_F(DirectoryScript, AnEntryThatAScriptAddsIsTheLastTheDialogShows) {
   ASSERT_TRUE(answers);
   EXPECT_EQ(Utf8(*answers), "added\nDana Doe|555-0199");
   EXPECT_EQ(directory_test::ReadBytes(path_), NumberedEntries(3) + EntryLine("Dana Doe", "555-0199"));
+}
+
+// A script's Add while another program has the Telephone Book open, then that program's own Add: the
+// file keeps both entries, each once, in the order they were made, and the dialog shows the file's.
+TEST_F(DirectoryScript, AnAddWhileAnotherProgramHasTheDialogOpenAndAddsTooKeepsBothEntries) {
+  WriteDirectory(NumberedEntries(3));
+  const std::wstring holder_output = output_ + L".holder";
+  ChildProcess holder = Run(Language::kVBScript, L"choose", holder_output);
+  ASSERT_TRUE(holder.started());
+  const DialogWindow dialog = DialogWindow::Await(holder.id());
+  ASSERT_TRUE(dialog) << "no Telephone Book came up";
+  ASSERT_TRUE(dialog.TypeEntry(L"Carol", L"555-0303"));
+
+  ChildProcess adder = Run(Language::kJScript, L"add Dave 555-0404");
+  ASSERT_TRUE(adder.started());
+  const std::optional<std::wstring> added = Answers(adder);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(Utf8(*added), "added");
+
+  ASSERT_TRUE(dialog.AddAndWait()) << "the entry was not added";
+  EXPECT_EQ(dialog.Now(), (DialogView{L"Carol", L"555-0303", false, 4, 4})) << "the file's five entries, Carol last";
+  ASSERT_TRUE(dialog.Step(-1));
+  EXPECT_EQ(dialog.Name(), L"Dave");
+  EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+  const std::optional<std::wstring> chosen = Answers(holder, holder_output);
+  DeleteFileW(holder_output.c_str());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(Utf8(*chosen), "Dave|555-0404");
+  EXPECT_EQ(directory_test::ReadBytes(path_),
+            NumberedEntries(3) + EntryLine("Dave", "555-0404") + EntryLine("Carol", "555-0303"));
 }
 
 }  // namespace
