@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "class_factory.h"
 #include "com_ptr.h"
 #include "dialog_choice.h"
 #include "directory_addition.h"
@@ -19,6 +18,7 @@
 #include "directory_messages.h"
 #include "entry_enumerator.h"
 #include "error_object.h"
+#include "library_object.h"
 #include "roster_private.h"
 #include "type_info_dispatch.h"
 
@@ -66,13 +66,9 @@ HRESULT ReadDirectory(DirectoryNow& now) {
   return S_OK;
 }
 
-class Directory final : public TypeInfoDispatch<IDirectory, DualInterface::kDirectory>, public ISupportErrorInfo {
+class Directory final
+    : public LibraryObject<TypeInfoDispatch<IDirectory, DualInterface::kDirectory>, ISupportErrorInfo> {
  public:
-  Directory() { ObjectCreated(); }
-  ~Directory() { ObjectDestroyed(); }
-  Directory(const Directory&) = delete;
-  Directory& operator=(const Directory&) = delete;
-
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (!object) return E_POINTER;
@@ -86,12 +82,6 @@ class Directory final : public TypeInfoDispatch<IDirectory, DualInterface::kDire
     }
     AddRef();
     return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
   }
 
   // ISupportErrorInfo
@@ -138,8 +128,6 @@ class Directory final : public TypeInfoDispatch<IDirectory, DualInterface::kDire
   HRESULT Enumerate(IUnknown** entries);
   HRESULT FirstNamed(BSTR name, IDirectoryEntry** entry);
   HRESULT Append(BSTR name, BSTR number);
-
-  LONG references_ = 1;
 };
 
 // JScript calls a member that it passes arguments to, Item(0) say, as a method alone, and its Enumerator

@@ -3,18 +3,15 @@
 #include <new>
 
 #include "bstr.h"
-#include "class_factory.h"
+#include "library_object.h"
 #include "type_info_dispatch.h"
 
 namespace roster {
 namespace {
 
-class DirectoryEntry final : public TypeInfoDispatch<IDirectoryEntry, DualInterface::kDirectoryEntry> {
+class DirectoryEntry final : public LibraryObject<TypeInfoDispatch<IDirectoryEntry, DualInterface::kDirectoryEntry>> {
  public:
-  DirectoryEntry(Bstr name, Bstr number) : name_(std::move(name)), number_(std::move(number)) { ObjectCreated(); }
-  ~DirectoryEntry() { ObjectDestroyed(); }
-  DirectoryEntry(const DirectoryEntry&) = delete;
-  DirectoryEntry& operator=(const DirectoryEntry&) = delete;
+  DirectoryEntry(Bstr name, Bstr number) : name_(std::move(name)), number_(std::move(number)) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -24,12 +21,6 @@ class DirectoryEntry final : public TypeInfoDispatch<IDirectoryEntry, DualInterf
     *object = static_cast<IDirectoryEntry*>(this);
     AddRef();
     return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
   }
 
   // IDirectoryEntry
@@ -46,7 +37,6 @@ class DirectoryEntry final : public TypeInfoDispatch<IDirectoryEntry, DualInterf
 
   const Bstr name_;
   const Bstr number_;
-  LONG references_ = 1;
 };
 
 }  // namespace

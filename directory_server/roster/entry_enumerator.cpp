@@ -6,21 +6,16 @@
 #include <new>
 #include <utility>
 
-#include "class_factory.h"
 #include "directory_entry.h"
+#include "library_object.h"
 
 namespace roster {
 namespace {
 
-class EntryEnumerator final : public IEnumVARIANT {
+class EntryEnumerator final : public LibraryObject<IEnumVARIANT> {
  public:
   EntryEnumerator(std::shared_ptr<const DirectoryLists> entries, ULONG position)
-      : entries_(std::move(entries)), position_(position) {
-    ObjectCreated();
-  }
-  ~EntryEnumerator() { ObjectDestroyed(); }
-  EntryEnumerator(const EntryEnumerator&) = delete;
-  EntryEnumerator& operator=(const EntryEnumerator&) = delete;
+      : entries_(std::move(entries)), position_(position) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -30,12 +25,6 @@ class EntryEnumerator final : public IEnumVARIANT {
     *object = static_cast<IEnumVARIANT*>(this);
     AddRef();
     return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
   }
 
   // IEnumVARIANT
@@ -60,7 +49,6 @@ class EntryEnumerator final : public IEnumVARIANT {
 
   const std::shared_ptr<const DirectoryLists> entries_;
   ULONG position_;
-  LONG references_ = 1;
 };
 
 // Up to `count` entries from the current one on, each a VT_DISPATCH of its own; S_FALSE when fewer were

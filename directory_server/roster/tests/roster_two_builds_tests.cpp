@@ -89,6 +89,16 @@ class TwoBuilds : public testing::Test {
     DeleteFileW(answers_.c_str());
   }
 
+  // The Telephone Book that `client` shows, which must come from `build`'s own library.
+  static DialogWindow AwaitDialogOfOwnLibrary(const ChildProcess& client, const Build& build) {
+    const DialogWindow dialog = DialogWindow::Await(client.id());
+    EXPECT_TRUE(dialog) << "no Telephone Book came up";
+    const std::vector<std::wstring> loaded = client.ModulePaths(L"roster.dll");
+    EXPECT_TRUE(loaded.size() == 1 && SamePath(loaded.front(), build.library))
+        << "the client loaded " << (loaded.empty() ? "no roster.dll" : Utf8(loaded.front()));
+    return dialog;
+  }
+
   // Runs the script client of `build`'s architecture. With the class registered it must show the
   // Telephone Book from `build`'s own library, and get the entry on view when it is accepted; without,
   // it must fail to create the class.
@@ -99,11 +109,8 @@ class TwoBuilds : public testing::Test {
                         Quoted(NameOf(0)) + L" " + Quoted(NumberOf(0)));
     ASSERT_TRUE(client.started());
     if (registered) {
-      const DialogWindow dialog = DialogWindow::Await(client.id());
-      ASSERT_TRUE(dialog) << "no Telephone Book came up";
-      const std::vector<std::wstring> loaded = client.ModulePaths(L"roster.dll");
-      EXPECT_TRUE(loaded.size() == 1 && SamePath(loaded.front(), build.library))
-          << "the client loaded " << (loaded.empty() ? "no roster.dll" : Utf8(loaded.front()));
+      const DialogWindow dialog = AwaitDialogOfOwnLibrary(client, build);
+      ASSERT_TRUE(dialog);
       const std::optional<std::wstring> server =
           test_support::RegistryText(HKEY_CLASSES_ROOT, roster_test::ClassKey() + L"\\InprocServer32", nullptr,
                                    build.registry.view);
@@ -122,11 +129,8 @@ class TwoBuilds : public testing::Test {
                         Quoted(test_support::Environment(L"DIRECTORY_TEST_JS")) + L" " + Quoted(answers_) + L" choose");
     ASSERT_TRUE(client.started());
     if (registered) {
-      const DialogWindow dialog = DialogWindow::Await(client.id());
-      ASSERT_TRUE(dialog) << "no Telephone Book came up";
-      const std::vector<std::wstring> loaded = client.ModulePaths(L"roster.dll");
-      EXPECT_TRUE(loaded.size() == 1 && SamePath(loaded.front(), build.library))
-          << "the client loaded " << (loaded.empty() ? "no roster.dll" : Utf8(loaded.front()));
+      const DialogWindow dialog = AwaitDialogOfOwnLibrary(client, build);
+      ASSERT_TRUE(dialog);
       EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
     }
     ASSERT_TRUE(client.WaitForExit(kExitLimit)) << "the client hangs";
