@@ -456,12 +456,20 @@ TEST_F(DirectoryTest, AnEntryOrAnEnumerationHeldKeepsTheLibraryLoaded) {
     ASSERT_EQ(directory->get_Item(1, entry.Receive()), S_OK);
     ASSERT_EQ(directory->get__NewEnum(entries.Receive()), S_OK);
   }
+  // Once the code is gone, letting go of what is held would run freed code: it is left, and the test fails.
   CoFreeUnusedLibraries();
-  ASSERT_NE(LoadedRoster(), nullptr) << "unloaded under an entry and an enumeration";
+  if (!LoadedRoster()) {
+    entry.Detach();
+    entries.Detach();
+    FAIL() << "unloaded under an entry and an enumeration";
+  }
   EXPECT_EQ(Described(entry.get()), Numbered(1));
   entry.Reset();
   CoFreeUnusedLibraries();
-  ASSERT_NE(LoadedRoster(), nullptr) << "unloaded under an enumeration";
+  if (!LoadedRoster()) {
+    entries.Detach();
+    FAIL() << "unloaded under an enumeration";
+  }
   ComPtr<IEnumVARIANT> walk;
   ASSERT_EQ(entries->QueryInterface(IID_IEnumVARIANT, walk.ReceiveVoid()), S_OK);
   EXPECT_EQ(walk->Skip(2), S_OK);
