@@ -154,14 +154,19 @@ void Form::Unload() {
   holds_class_ = false;
 }
 
+HRESULT Form::PrepareShowing() {
+  if (!window_) return Load();
+  return Visible() ? S_OK : OnShowAgain();
+}
+
 HRESULT Form::Show() {
-  if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
+  if (const HRESULT prepared = PrepareShowing(); FAILED(prepared)) return prepared;
   ShowWindow(window_.get(), SW_SHOW);
   return S_OK;
 }
 
 HRESULT Form::ShowModal() {
-  if (const HRESULT loaded = Load(); FAILED(loaded)) return loaded;
+  if (const HRESULT prepared = PrepareShowing(); FAILED(prepared)) return prepared;
   if (Visible()) return E_UNEXPECTED;
   HWND previously_active = GetActiveWindow();
   DisableOtherWindows();

@@ -54,8 +54,9 @@ class Form {
   // Where the last load failed; kNone after a load that succeeded.
   LoadFailure LastLoadFailure() const { return load_failure_; }
 
+  // Loads if needed (or runs OnShowAgain), then shows the form.
   HRESULT Show();
-  // Loads if needed, then shows the form on the calling thread with every other enabled top-level
+  // Loads if needed (or runs OnShowAgain), then shows the form on the calling thread with every other enabled top-level
   // window of the thread disabled, and returns when the form hides itself. Only those windows are
   // enabled again. Fails without showing when the form is already visible.
   HRESULT ShowModal();
@@ -77,6 +78,9 @@ class Form {
 
   // The load event, after the controls exist and before the first showing.
   virtual HRESULT OnLoad() { return S_OK; }
+  // Before each later showing of the loaded form, while it is still hidden; a failure ends that showing
+  // before anything shows, and the form stays loaded.
+  virtual HRESULT OnShowAgain() { return S_OK; }
   // The title bar's close button or Alt+F4; by default the form only hides.
   virtual void OnClose() { Hide(); }
 
@@ -85,6 +89,8 @@ class Form {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   Control* ControlOf(HWND child) const;
   HRESULT LoadSteps();
+  // Load on the first showing, OnShowAgain on a later one of a hidden form.
+  HRESULT PrepareShowing();
   HRESULT CreateWindowAndControls();
   void Unload();
   void Activated(bool active);

@@ -61,7 +61,7 @@ std::wstring Form1::DescribeFailedShowing(HRESULT failure) const {
 
 HRESULT Form1::OnLoad() {
   HRESULT loaded = ReadDirectoryPath();
-  if (SUCCEEDED(loaded)) loaded = Load_Directory(lists_, directory_path_);
+  if (SUCCEEDED(loaded)) loaded = Load_Directory(lists_, directory_path_, stamp_);
   if (FAILED(loaded)) {
     // Nothing half-read may stay behind to be saved over the real file later.
     lists_.Entry_Count = 0;
@@ -75,6 +75,33 @@ HRESULT Form1::OnLoad() {
   return S_OK;
 }
 
+// Another program may have added to the file, or a person edited it, since the last showing; unchanged,
+// it is not read.
+HRESULT Form1::OnShowAgain() {
+  if (const HRESULT found = ReadDirectoryPath(); FAILED(found)) return found;
+  DirectoryFileStamp now;
+  if (SUCCEEDED(StampDirectoryFile(directory_path_, now)) && now == stamp_) return S_OK;
+  if (const HRESULT read = ReloadDirectory(lists_, directory_path_, stamp_); FAILED(read)) return read;
+  ShowEntriesReadAgain();
+  return S_OK;
+}
+
+void Form1::ShowEntriesReadAgain() {
+  const int last = lists_.Entry_Count - 1;
+  const int on_view = VScroll1.Value();
+  const bool entry_mode = Add.Enabled();
+  placing_bar_ = true;
+  VScroll1.SetMax(last);
+  VScroll1.SetMin(0);
+  if (entry_mode) {
+    VScroll1.SetValue(last);
+  } else {
+    VScroll1.SetValue(on_view >= 0 && on_view <= last ? on_view : 0);
+  }
+  placing_bar_ = false;
+  if (!entry_mode) ShowEntry(VScroll1.Value());
+}
+
 void Form1::Aname_KeyDown(SHORT key_code, SHORT /*shift*/) {
   if (Add.Enabled() || key_code < kFirstEntryKey || key_code > kLastEntryKey) return;
   Skip_Change = VARIANT_TRUE;
@@ -83,6 +110,7 @@ void Form1::Aname_KeyDown(SHORT key_code, SHORT /*shift*/) {
 }
 
 void Form1::VScroll1_Change() {
+  if (placing_bar_) return;
   if (Skip_Change) {
     Skip_Change = VARIANT_FALSE;
     return;
@@ -97,14 +125,11 @@ void Form1::VScroll1_Change() {
 }
 
 void Form1::Add_Click() {
-  if (const std::wstring refusal = RefusalOfAdd(); !refusal.empty()) {
-    Warn(refusal);
-    return;
-  }
-  const int slot = lists_.Entry_Count;
+  Bstr name;
+  Bstr number;
   try {
-    lists_.Entry_Name[slot] = Bstr(Aname.Text());
-    lists_.Entry_Num[slot] = Bstr(Phone.Text());
+    name = Bstr(Aname.Text());
+    number = Bstr(Phone.Text());
   } catch (const std::bad_alloc&) {
     Warn(kNoMemoryToAdd);
     return;
@@ -113,40 +138,18 @@ void Form1::Add_Click() {
     Warn(Describe_Setting_Failure(found));
     return;
   }
-  if (const HRESULT saved = Save_Directory(lists_, slot, directory_path_); FAILED(saved)) {
+  // The lists take the file's entries, the new one last, with whatever others added since the last read.
+  if (const HRESULT added = AppendDirectoryEntry(directory_path_, name.get(), number.get(), lists_, &stamp_);
+      FAILED(added)) {
     // The typed entry stays in the boxes, still in entry mode, so nothing typed is lost.
-    Warn(DescribeFailedSave(saved, slot));
+    Warn(DescribeFailedAdd(added, name.view(), directory_path_));
     return;
   }
   // Browsing again before the value moves, so the change event shows the new entry.
   Add.SetEnabled(false);
+  const int slot = lists_.Entry_Count - 1;
   VScroll1.SetMax(slot);
   VScroll1.SetValue(slot);
-  lists_.Entry_Count = static_cast<SHORT>(slot + 1);
-}
-
-std::wstring Form1::RefusalOfAdd() const {
-  if (lists_.file_holds_more) {
-    return L"The directory file holds more than " + std::to_wstring(DirectoryLists::kSlots) +
-           L" entries, more than the telephone book can show. Adding would drop the rest, so the new entry "
-           L"was not added.";
-  }
-  if (lists_.Entry_Count >= DirectoryLists::kSlots) {
-    return L"The telephone book is full: it holds " + std::to_wstring(DirectoryLists::kSlots) +
-           L" entries, the most it can hold. The new entry was not added.";
-  }
-  return {};
-}
-
-std::wstring Form1::DescribeFailedSave(HRESULT failure, int new_slot) const {
-  if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) {
-    // An entry read from the file may be what cannot be written back, not the one just typed.
-    const int slot = Unstorable_Slot(lists_, new_slot);
-    if (slot >= 0 && slot < new_slot) {
-      return Describe_Unstorable_Entry(slot, lists_.Entry_Name[slot].view(), directory_path_);
-    }
-  }
-  return Describe_Directory_Failure(failure, directory_path_);
 }
 
 void Form1::Warn(const std::wstring& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }

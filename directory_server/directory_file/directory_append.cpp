@@ -26,16 +26,6 @@ HRESULT RefuseWhenFull(const DirectoryLists& entries) {
   return entries.Entry_Count == DirectoryLists::kSlots ? E_DIRECTORY_FULL : S_OK;
 }
 
-// Slots 0 through Entry_Count - 1 of `from` into `to`; the rest of `to` stays as it was.
-void TakeEntries(DirectoryLists& from, DirectoryLists& to) {
-  for (int slot = 0; slot < from.Entry_Count; ++slot) {
-    to.Entry_Name[slot] = std::move(from.Entry_Name[slot]);
-    to.Entry_Num[slot] = std::move(from.Entry_Num[slot]);
-  }
-  to.Entry_Count = from.Entry_Count;
-  to.file_holds_more = false;
-}
-
 HRESULT AppendUnderHold(const std::wstring& path, std::wstring_view name, std::wstring_view number,
                         DirectoryLists& lists, DirectoryFileStamp* stamp, const FileWriter& writer) {
   DirectoryHold hold;

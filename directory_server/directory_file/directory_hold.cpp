@@ -11,20 +11,11 @@ namespace {
 
 constexpr wchar_t kNamePrefix[] = L"Global\\RosterLib.DirectoryFile.";
 
-// The folder part in its long form, so that an 8.3 name of a folder meets its long name.
-std::wstring WithLongFolderNames(const std::wstring& full) {
-  const size_t separator = full.find_last_of(L'\\');
-  if (separator == std::wstring::npos) return full;
-  const std::wstring folder = full.substr(0, separator + 1);
-  std::wstring long_folder(MAX_PATH, L'\0');
-  DWORD length = GetLongPathNameW(folder.c_str(), long_folder.data(), static_cast<DWORD>(long_folder.size()));
-  if (length >= long_folder.size()) {
-    long_folder.assign(length, L'\0');
-    length = GetLongPathNameW(folder.c_str(), long_folder.data(), static_cast<DWORD>(long_folder.size()));
-  }
-  if (length == 0 || length >= long_folder.size()) return full;
-  long_folder.resize(length);
-  return long_folder + full.substr(separator + 1);
+std::wstring Hexadecimal(std::uint64_t value) {
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring text(16, L'0');
+  for (size_t digit = text.size(); digit-- > 0; value >>= 4) text[digit] = kDigits[value & 0xF];
+  return text;
 }
 
 // As the file system compares names: without regard to case.
@@ -44,25 +35,22 @@ std::uint64_t Fnv1a(std::wstring_view text) {
   return hash;
 }
 
-std::wstring Hexadecimal(std::uint64_t value) {
-  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
-  std::wstring text(16, L'0');
-  for (size_t digit = text.size(); digit-- > 0; value >>= 4) text[digit] = kDigits[value & 0xF];
-  return text;
-}
-
 }  // namespace
 
 std::wstring DirectoryHoldName(const std::wstring& path) {
-  const std::wstring full = WithoutExtendedPrefix(DirectoryFullPath(path));
-  return kNamePrefix + Hexadecimal(Fnv1a(InUpperCase(WithLongFolderNames(full))));
+  return kNamePrefix + Hexadecimal(Fnv1a(InUpperCase(WithoutExtendedPrefix(DirectoryFullPath(path)))));
 }
 
 HRESULT DirectoryHold::Take(const std::wstring& path) {
   // A program of another user that holds the hold at this moment has made the mutex for its own user.
-  mutex_ = UniqueHandle(CreateMutexW(nullptr, FALSE, DirectoryHoldName(path).c_str()));
+  mutex_ = UniqueHandle(CreateMutexW(nullptr, TRUE, DirectoryHoldName(path).c_str()));
   if (!mutex_) return GetLastError() == ERROR_ACCESS_DENIED ? E_DIRECTORY_HELD : LastError();
-  switch (WaitForSingleObject(mutex_.get(), kLongestWait)) {
+  // Made just now, it is this program's already; one that was there is waited for.
+  if (GetLastError() != ERROR_ALREADY_EXISTS) {
+    held_ = true;
+    return S_OK;
+  }
+  switch (WaitForSingleObject(mutex_.get(), kLongestHoldWait)) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED:
       held_ = true;

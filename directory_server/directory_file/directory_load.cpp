@@ -1,6 +1,8 @@
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "directory_file.h"
 #include "directory_format.h"
@@ -84,6 +86,15 @@ HRESULT LoadInto(DirectoryLists& lists, const std::wstring& path, DirectoryFileS
   return ReadEntries(file, lists, code_page);
 }
 
+HRESULT Reload(DirectoryLists& lists, const std::wstring& path, DirectoryFileStamp& stamp) {
+  auto fresh = std::make_unique<DirectoryLists>();
+  DirectoryFileStamp fresh_stamp;
+  if (const HRESULT loaded = LoadInto(*fresh, path, &fresh_stamp); FAILED(loaded)) return loaded;
+  TakeEntries(*fresh, lists);
+  stamp = fresh_stamp;
+  return S_OK;
+}
+
 HRESULT Load(DirectoryLists& lists, const std::wstring& path, DirectoryFileStamp* stamp) {
   try {
     return LoadInto(lists, path, stamp);
@@ -112,6 +123,15 @@ HRESULT ReadEntries(std::string_view file, DirectoryLists& lists, UINT& code_pag
   return FillLists(file, code_page, lists);
 }
 
+void TakeEntries(DirectoryLists& from, DirectoryLists& to) {
+  for (int slot = 0; slot < from.Entry_Count; ++slot) {
+    to.Entry_Name[slot] = std::move(from.Entry_Name[slot]);
+    to.Entry_Num[slot] = std::move(from.Entry_Num[slot]);
+  }
+  to.Entry_Count = from.Entry_Count;
+  to.file_holds_more = from.file_holds_more;
+}
+
 HRESULT StampDirectoryFile(const std::wstring& path, DirectoryFileStamp& stamp) {
   std::wstring name;
   if (const HRESULT named = NameOnDisk(path, name); FAILED(named)) return named;
@@ -136,4 +156,12 @@ HRESULT Load_Directory(DirectoryLists& lists, const std::wstring& path) { return
 
 HRESULT Load_Directory(DirectoryLists& lists, const std::wstring& path, DirectoryFileStamp& stamp) {
   return Load(lists, path, &stamp);
+}
+
+HRESULT ReloadDirectory(DirectoryLists& lists, const std::wstring& path, DirectoryFileStamp& stamp) {
+  try {
+    return Reload(lists, path, stamp);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }

@@ -16,3 +16,7 @@ HRESULT ReadDirectoryFile(const std::wstring& path, std::string& bytes, Director
 // file holds its text (CP_UTF8 after the UTF-8 mark, CP_ACP otherwise). Reads at most one entry beyond
 // the slots, to learn that the file holds more. After a failure, Entry_Count counts the entries read whole.
 HRESULT ReadEntries(std::string_view file, DirectoryLists& lists, UINT& code_page);
+
+// Moves slots 0 through Entry_Count - 1 of `from`, the count and the flag into `to`; the later slots of
+// `to` stay as they were. Throws nothing.
+void TakeEntries(DirectoryLists& from, DirectoryLists& to);

@@ -300,6 +300,37 @@ TEST_F(FormTest, CloseBoxOnlyHidesTheFormAndASecondShowingDoesNotLoadAgain) {
   EXPECT_EQ(form.loads, 1);
 }
 
+// The hook runs while the form is hidden, so what it changes is on view from the showing's first paint.
+TEST_F(FormTest, ALaterShowingRunsItsHookFirstAndAFailedHookShowsNothingAndKeepsTheFormLoaded) {
+  ProbeForm form;
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(form.later_showings, 0);
+  bool hidden_meanwhile = false;
+  form.show_again = [&] {
+    hidden_meanwhile = !form.Visible();
+    return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+  };
+  EXPECT_EQ(form.ShowModal(), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+  EXPECT_TRUE(hidden_meanwhile);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(form.Loaded());
+  form.show_again = [&] {
+    form.Box.SetText(L"set before showing");
+    return S_OK;
+  };
+  DriveModal(form, [&] {
+    WaitVisible(form);
+    ASSERT_TRUE(gui_.Run([&] { EXPECT_EQ(form.Box.Text(), L"set before showing"); }));
+    PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(modal_result_, S_OK);
+  EXPECT_EQ(form.later_showings, 2);
+  EXPECT_EQ(form.loads, 1);
+}
+
 TEST_F(FormTest, FailedLoadShowsNothingKeepsNothingAndTheNextShowingLoadsAfresh) {
   ProbeForm form;
   form.load = [] { return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND); };

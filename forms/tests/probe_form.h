@@ -24,10 +24,16 @@ class ProbeForm : public forms::Form {
 
   std::function<HRESULT()> load;
   int loads = 0;
+  std::function<HRESULT()> show_again;
+  int later_showings = 0;
 
  protected:
   HRESULT OnLoad() override {
     ++loads;
     return load ? load() : S_OK;
+  }
+  HRESULT OnShowAgain() override {
+    ++later_showings;
+    return show_again ? show_again() : S_OK;
   }
 };

@@ -25,7 +25,9 @@ class Form1 : public forms::Form {
   Form1();
 
   // Form::ShowModal: loads the directory on the first showing and returns once Accept, Cancel or the
-  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded.
+  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded. A later showing
+  // reads the file again when it has changed since the dialog last read or wrote it; a failed read is
+  // returned and leaves the lists as they were.
 
   // Why a showing failed with `failure`, by its cause: the window class or window that could not be
   // made, the directory setting, or the directory file with its path.
@@ -37,7 +39,7 @@ class Form1 : public forms::Form {
   Bstr Result_Name() const { return chosen_name_; }
   Bstr Result_Num() const { return chosen_number_; }
 
-  // The directory file's path as the last load or save read it from the setting.
+  // The directory file's path as the last showing or addition read it from the setting.
   const std::wstring& DirectoryPath() const { return directory_path_; }
 
   // What the handlers keep, for inspection.
@@ -57,6 +59,7 @@ class Form1 : public forms::Form {
 
  protected:
   HRESULT OnLoad() override;
+  HRESULT OnShowAgain() override;
 
  private:
   void OnClose() override { Cancel_Click(); }
@@ -70,18 +73,21 @@ class Form1 : public forms::Form {
   std::wstring_view NameAt(int slot) const;
   std::wstring_view NumberAt(int slot) const;
   void ShowEntry(int slot);
-  // Why an addition cannot be made, or empty when it can.
-  std::wstring RefusalOfAdd() const;
-  // Why the save of the entry in `new_slot` failed, naming a stored entry when it is the cause.
-  std::wstring DescribeFailedSave(HRESULT failure, int new_slot) const;
+  // After the lists were read again: the bar over the new range, at the same place where that still
+  // holds an entry (at the last entry in entry mode, whose typed text stays), else at the first.
+  void ShowEntriesReadAgain();
   void Warn(const std::wstring& text);
   // Reads the setting into directory_path_ and notes whether it was the setting that failed.
   HRESULT ReadDirectoryPath();
 
   DirectoryLists lists_;
   std::wstring directory_path_;
-  // Whether the last load or save failed at the setting, before any file was named.
+  // Whether the last showing or addition failed at the setting, before any file was named.
   bool setting_failed_ = false;
+  // The file as the dialog last read or wrote it.
+  DirectoryFileStamp stamp_;
+  // While the program itself moves the bar over entries read again, which shows nothing by itself.
+  bool placing_bar_ = false;
   // While True, the scroll bar's next change event does nothing but reset it.
   VARIANT_BOOL Skip_Change = VARIANT_FALSE;
   VARIANT_BOOL accepted_ = VARIANT_FALSE;
@@ -90,3 +96,8 @@ class Form1 : public forms::Form {
 };
 
 }  // namespace telephone_book
+
+// Why the addition of the entry named `name` to the directory file at `path` failed with `failure`,
+// naming the entry and the file: for the dialog's message box and for any other caller of
+// AppendDirectoryEntry.
+std::wstring DescribeFailedAdd(HRESULT failure, std::wstring_view name, const std::wstring& path);

@@ -1,5 +1,6 @@
 // The dialog's load, entry mode, scroll changes and buttons, row by row of its state table, and how it
 // deals with a full directory, text the file cannot hold, a failed save and a failed load.
+#include <atomic>
 #include <string>
 
 #include "allocator_spy.h"
@@ -8,6 +9,7 @@
 #include "directory_setting_owner.h"
 #include "directory_test_files.h"
 #include "files.h"
+#include "import_hook.h"
 #include "utf8.h"
 #include "wait.h"
 
@@ -17,6 +19,37 @@ namespace {
 using test_support::ScrollSpot;
 
 constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
+
+// The script of a showing that must fail before the dialog comes up.
+const auto kNotToBeShown = [] { ADD_FAILURE() << "the dialog came up"; };
+
+// Counts the opens of one file that may read it, made by this program's own code (the test's own reads of
+// the file too), for the owner's life.
+class ReadCounter {
+ public:
+  explicit ReadCounter(const std::wstring& path)
+      : hook_("kernel32.dll", "CreateFileW", reinterpret_cast<void*>(&Counting)) {
+    path_ = path;
+    count_ = 0;
+    original_ = hook_.original();
+  }
+  bool counting() const { return hook_.hooked(); }
+  int count() const { return count_; }
+
+ private:
+  static HANDLE WINAPI Counting(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                DWORD disposition, DWORD flags, HANDLE model) {
+    constexpr DWORD kReading = GENERIC_READ | GENERIC_ALL | FILE_READ_DATA;
+    if (name && (access & kReading) && test_support::SamePath(name, path_)) ++count_;
+    return reinterpret_cast<decltype(&CreateFileW)>(original_)(name, access, share, security, disposition, flags,
+                                                                model);
+  }
+
+  static inline std::wstring path_;
+  static inline std::atomic<int> count_ = 0;
+  static inline void* original_ = nullptr;
+  test_support::ImportHook hook_;
+};
 
 class DialogBehaviour : public DialogTest {
  protected:
@@ -238,12 +271,13 @@ TEST_F(DialogBehaviour, AcceptGivesTheStoredEntryOnViewNotTheTypedTextAndHidesTh
   EXPECT_TRUE(dialog_->Loaded());
 }
 
-TEST_F(DialogBehaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCancelKeepsTheEarlierChoice) {
+TEST_F(DialogBehaviour, LaterShowingsOfAnUnchangedFileKeepEverythingWithoutReadingItAndCancelKeepsTheEarlierChoice) {
   WriteDirectory(NumberedEntries(10));
+  const ReadCounter reads(path_);
+  ASSERT_TRUE(reads.counting());
   AcceptEntryAt(2);
   ASSERT_EQ(dialog_->Result(), VARIANT_TRUE);
-  // A later showing must not read the file: there is none now.
-  ASSERT_TRUE(DeleteFileW(path_.c_str()));
+  EXPECT_EQ(reads.count(), 1) << "the load reads the file once";
   EXPECT_EQ(ShowWhile([&] {
               EXPECT_EQ(Now(), Browsing(2, 10));
               OnGui([&] { SendMessageW(aname(), EM_SETSEL, 0, 0); });
@@ -270,6 +304,113 @@ TEST_F(DialogBehaviour, LaterShowingsKeepEverythingWithoutReadingTheFileAndCance
   EXPECT_EQ(dialog_->Result(), VARIANT_FALSE);
   EXPECT_EQ(dialog_->Result_Name().view(), NameOf(9));
   EXPECT_TRUE(dialog_->Loaded());
+  EXPECT_EQ(reads.count(), 1) << "a later showing of an unchanged file reads it";
+}
+
+// Another program adds to the file or rewrites it between showings: the next showing reads it, and keeps
+// the place on view where the file still has an entry there, else goes to the first; typed text stays.
+TEST_F(DialogBehaviour, ALaterShowingOfAChangedFileShowsItsEntriesAtThePlaceOnViewOrTheFirst) {
+  WriteDirectory(NumberedEntries(10));
+  const ReadCounter reads(path_);
+  ASSERT_TRUE(reads.counting());
+  AcceptEntryAt(5);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(10) + EntryLine(L"Zed", L"9")));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), Browsing(5, 11));
+    UserScroll(SB_BOTTOM);
+    EXPECT_EQ(Now(), (State{L"Zed", L"9", false, 10, 10, false, 11}));
+    UserScroll(SB_TOP);
+    Press(dialog_->Cancel.hwnd());
+  });
+  EXPECT_EQ(reads.count(), 2);
+  AcceptEntryAt(5);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, EntryLine(L"Ann", L"1") + EntryLine(L"Bob", L"2")));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), (State{L"Ann", L"1", false, 0, 1, false, 2}));
+    OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed")); });
+    Key(aname(), VK_END);
+    ASSERT_TRUE(Now().add_enabled);
+    Press(dialog_->Cancel.hwnd());
+  });
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(4)));
+  ShowWhile([&] {
+    EXPECT_EQ(Now(), (State{L"typed", L"1", true, 3, 3, false, 4}));
+    EXPECT_FALSE(MessageBoxOnView()) << "the program's own move of the bar asked the discard question";
+    Press(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"typed", L"1", false, 4, 4, false, 5}));
+  });
+  EXPECT_EQ(reads.count(), 5) << "the load, three showings of changed files and one addition";
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(4) + EntryLine(L"typed", L"1"));
+}
+
+// The lists stay as the last good read left them, and the dialog stays loaded for the next showing.
+TEST_F(DialogBehaviour, ALaterShowingOfAFileThatNoLongerLoadsFailsWithTheLoadsReasonAndKeepsTheLists) {
+  WriteDirectory(NumberedEntries(10));
+  AcceptEntryAt(3);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(10) + "\"Bo"));
+  EXPECT_EQ(ShowWhile(kNotToBeShown), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+  EXPECT_FALSE(dialog_->Visible());
+  EXPECT_TRUE(dialog_->Loaded());
+  EXPECT_EQ(dialog_->DescribeFailedShowing(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)),
+            Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF), path_));
+  EXPECT_EQ(directory_test::Held(dialog_->Lists()).size(), 10u);
+  ASSERT_TRUE(DeleteFileW(path_.c_str()));
+  EXPECT_EQ(ShowWhile(kNotToBeShown), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(12)));
+  EXPECT_EQ(ShowWhile([&] { EXPECT_EQ(Now(), Browsing(3, 12)); }), S_OK);
+}
+
+// Another program appends a line while the dialog is open: the next addition keeps it, and the dialog
+// then shows it, with the new entry last.
+TEST_F(DialogBehaviour, AnAdditionKeepsWhatAnotherProgramWroteMeanwhileAndShowsIt) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(10) + EntryLine(L"Zed", L"9")));
+    Key(aname(), VK_END);
+    OnGui([&] {
+      SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ada"));
+      SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5550199"));
+    });
+    Press(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 11, 11, false, 12}));
+    UserScroll(SB_LINEUP);
+    EXPECT_EQ(Now(), (State{L"Zed", L"9", false, 10, 11, false, 12}));
+  });
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"Zed", L"9") + EntryLine(L"ada", L"5550199"));
+}
+
+// Earlier lines are never written again: one that could not be written in quotes, blank lines and spaces
+// stay byte for byte, and a file with the UTF-8 mark stays UTF-8 and takes any name.
+TEST_F(DialogBehaviour, AnAdditionLeavesEveryEarlierLineAsItWasAndWritesInTheFilesEncoding) {
+  struct Row {
+    const char* label;
+    std::string file;
+    const wchar_t* name;
+    std::string line;
+  };
+  const Row rows[] = {
+      {"a line that cannot be written in quotes, blank lines, spaces around fields",
+       "Ann \"Nan\" Lee,555\r\n\r\n  Cy ,  3  \r\n", L"Bob", EntryLine(L"Bob", L"2")},
+      {"UTF-8 with a name beyond the code page", "\xEF\xBB\xBF\"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\",\"1\"\r\n",
+       L"\u03A9mega", "\"\xCE\xA9mega\",\"2\"\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    dialog_ = std::make_unique<Form1>();
+    WriteDirectory(row.file);
+    ShowWhile([&] {
+      Key(aname(), VK_END);
+      OnGui([&] {
+        SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.name));
+        SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2"));
+      });
+      Press(dialog_->Add.hwnd());
+      EXPECT_FALSE(MessageBoxOnView());
+      Press(dialog_->Accept.hwnd());
+    });
+    EXPECT_EQ(DirectoryBytes(), row.file + row.line);
+    EXPECT_EQ(dialog_->Result_Name().view(), row.name);
+  }
 }
 
 TEST_F(DialogBehaviour, AQuitDuringAShowingEndsItAsCancelSoTheEarlierAcceptIsNotReportedAgain) {
@@ -347,10 +488,9 @@ TEST_F(DialogBehaviour, AnAddThatCannotBeStoredIsRefusedWithAMessageKeepingTheTy
       {"257 entries held", NumberedEntries(257), L"more", L"full"},
       {"file holds more than 257", NumberedEntries(260), L"more", L"more than 257"},
       {"a quote in the name", NumberedEntries(5), L"say \"hi\"",
-       Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE, path_)},
-      // Read from a hand-edited file, it cannot be written back: the message names it, not the typed one.
-      {"a stored entry with a quote", NumberedEntries(2) + "Ann \"Nan\" Lee,555\r\n" + NumberedEntries(1), L"fine",
-       Describe_Unstorable_Entry(2, L"Ann \"Nan\" Lee", path_)},
+       DescribeFailedAdd(E_DIRECTORY_TEXT_NOT_STORABLE, L"say \"hi\"", path_)},
+      {"outside the code page of a file without the UTF-8 mark", NumberedEntries(5), L"\u03A9mega",
+       DescribeFailedAdd(E_DIRECTORY_TEXT_NOT_STORABLE, L"\u03A9mega", path_)},
       {"no memory for the typed name", NumberedEntries(5), long_name.c_str(), L"not enough memory", true},
   };
   for (const Row& row : rows) {
@@ -387,7 +527,7 @@ TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilA
     OnGui([&] { SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kept")); });
     const State before = Now();
     directory_test::SetSetting(unreachable);
-    const std::wstring reason = Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), unreachable);
+    const std::wstring reason = DescribeFailedAdd(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), L"kept", unreachable);
     Press(dialog_->Add.hwnd());
     HWND box = AwaitMessageBox();
     ASSERT_NE(box, nullptr);
@@ -420,11 +560,15 @@ TEST_F(DialogBehaviour, AFailedLoadIsReturnedLeavesNothingLoadedAndTheNextShowin
   EXPECT_FALSE(dialog_->Loaded());
   // What a caller needs to say why: the path the load used.
   EXPECT_EQ(dialog_->DirectoryPath(), path_);
-  // A file that ends in the middle of an entry: two entries read, then the failure.
-  WriteDirectory(NumberedEntries(2) + "\"half\"");
-  EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
-  EXPECT_FALSE(dialog_->Loaded());
-  EXPECT_EQ(dialog_->Lists().Entry_Count, 0);
+  // A file that ends in the middle of an entry, after a name or inside an open quote: two entries
+  // read, then the failure.
+  for (const char* cut : {"\"half\"", "\"half", "\"half\",\"55"}) {
+    SCOPED_TRACE(cut);
+    WriteDirectory(NumberedEntries(2) + cut);
+    EXPECT_EQ(dialog_->ShowModal(), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF));
+    EXPECT_FALSE(dialog_->Loaded());
+    EXPECT_EQ(dialog_->Lists().Entry_Count, 0);
+  }
   WriteDirectory(NumberedEntries(3));
   EXPECT_EQ(ShowWhile([&] { EXPECT_EQ(Now(), Browsing(0, 3)); }), S_OK);
   EXPECT_EQ(directory_test::Held(dialog_->Lists()).size(), 3u);

@@ -1,5 +1,7 @@
 #include "dialog_fixture.h"
 
+#include <atomic>
+
 #include "directory_test_files.h"
 #include "files.h"
 #include "wait.h"
@@ -32,15 +34,20 @@ std::optional<std::string> DialogTest::DirectoryBytes() const { return directory
 
 HRESULT DialogTest::ShowWhile(const std::function<void()>& script) {
   HRESULT shown = E_PENDING;
+  std::atomic<bool> returned = false;
   test_support::DriveWhile(
-      gui_, [&] { shown = dialog_->ShowModal(); },
+      gui_,
       [&] {
-        const bool visible = test_support::WaitUntil([&] {
-          bool on_view = false;
+        shown = dialog_->ShowModal();
+        returned = true;
+      },
+      [&] {
+        bool on_view = false;
+        test_support::WaitUntil([&] {
           gui_.Run([&] { on_view = dialog_->Visible(); });
-          return on_view;
+          return on_view || returned;
         });
-        if (visible) script();
+        if (on_view) script();
       },
       [&] {
         if (HWND box = test_support::FindMessageBox(gui_.thread_id(), dialog_->hwnd())) EndDialog(box, IDCANCEL);

@@ -43,8 +43,9 @@ class DialogTest : public testing::Test {
   void WriteDirectory(const std::string& bytes);
   std::optional<std::string> DirectoryBytes() const;
 
-  // Shows the dialog modally while `script` runs on the driver thread; whatever happens, the dialog is
-  // hidden and any message box closed afterwards. Returns what ShowModal returned.
+  // Shows the dialog modally while `script` runs on the driver thread once it is on view; a showing that
+  // fails without showing it runs no script. Whatever happens, the dialog is hidden and any message box
+  // closed afterwards. Returns what ShowModal returned.
   HRESULT ShowWhile(const std::function<void()>& script);
 
   // On the dialog's thread.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "directory_dialog.h"
 #include "directory_file.h"
 #include "directory_messages.h"
 
@@ -24,6 +25,7 @@ TEST(DescribeDirectoryFailure, SaysWhatWentWrongWithWhichFile) {
                                    HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT),
                                    E_DIRECTORY_NOT_A_FILE,
                                    E_DIRECTORY_TEXT_NOT_STORABLE,
+                                   E_DIRECTORY_HELD,
                                    E_UNEXPECTED};
   std::vector<std::wstring> texts;
   for (HRESULT failure : file_failures) {
@@ -34,12 +36,42 @@ TEST(DescribeDirectoryFailure, SaysWhatWentWrongWithWhichFile) {
   EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "two failures read the same";
 }
 
-TEST(DescribeUnstorableEntry, NamesTheStoredEntryByItsPlaceAndNameAndTheFile) {
-  const std::wstring text = Describe_Unstorable_Entry(2, L"Ann \"Nan\" Lee", kPath);
-  EXPECT_NE(text.find(L"entry 3,"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"\"Ann \"Nan\" Lee\""), std::wstring::npos) << text;
-  EXPECT_NE(text.find(kPath), std::wstring::npos) << text;
-  EXPECT_NE(text, Describe_Directory_Failure(E_DIRECTORY_TEXT_NOT_STORABLE, kPath));
+// The file as the file system looked for it, whatever form the setting gives: from the root of the
+// current drive, or from the current folder.
+TEST(DescribeDirectoryFailure, NamesTheFullPathWithItsDrive) {
+  wchar_t folder[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, folder), 0u);
+  const std::wstring current(folder);
+  const std::wstring within = current.back() == L'\\' ? current : current + L"\\";
+  const struct {
+    std::wstring setting;
+    std::wstring full;
+  } paths[] = {{L"\\phone.dat", current.substr(0, 2) + L"\\phone.dat"}, {L"phone.dat", within + L"phone.dat"}};
+  for (const auto& path : paths) {
+    for (HRESULT failure : {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF),
+                            E_DIRECTORY_HELD}) {
+      const std::wstring text = Describe_Directory_Failure(failure, path.setting);
+      EXPECT_NE(text.find(L"\"" + path.full + L"\""), std::wstring::npos) << text;
+    }
+  }
+}
+
+// Every refusal of an addition names the entry and the file, and says why in words of its own.
+TEST(DescribeFailedAdd, NamesTheNewEntryAndTheFileAndSaysWhy) {
+  const std::wstring entry = L"\"\u03A9mega\"";
+  const HRESULT failures[] = {E_DIRECTORY_TEXT_NOT_STORABLE, E_DIRECTORY_FULL, E_DIRECTORY_OVER_CAPACITY,
+                              E_DIRECTORY_HELD, HRESULT_FROM_WIN32(ERROR_HANDLE_EOF),
+                              HRESULT_FROM_WIN32(ERROR_DISK_FULL)};
+  std::vector<std::wstring> texts;
+  for (HRESULT failure : failures) {
+    texts.push_back(DescribeFailedAdd(failure, L"\u03A9mega", kPath));
+    EXPECT_NE(texts.back().find(entry), std::wstring::npos) << texts.back();
+    EXPECT_NE(texts.back().find(kPath), std::wstring::npos) << texts.back();
+  }
+  EXPECT_NE(texts[1].find(L"full"), std::wstring::npos) << texts[1];
+  EXPECT_NE(texts[2].find(L"more than 257"), std::wstring::npos) << texts[2];
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "two failures read the same";
 }
 
 // A setting that is there but names no file is told apart from every failure of the file it would name.

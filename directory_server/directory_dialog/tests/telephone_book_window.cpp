@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "gui_driver.h"
@@ -95,6 +96,18 @@ bool DialogWindow::TypeEntry(const std::wstring& name, const std::wstring& numbe
          test_support::PressKeysAndWait(
              window_, {VK_TAB}, [&] { return test_support::HasFocus(number_); }, "Tab to the number") &&
          test_support::ReplaceTypedText(window_, number_, number);
+}
+
+bool DialogWindow::StartEntry(const std::wstring& name, const std::wstring& number) const {
+  test_support::PostKey(name_, VK_END);
+  if (!test_support::WaitUntil([&] { return IsWindowEnabled(add_) != FALSE; })) return false;
+  for (const auto& [box, text] : {std::pair{name_, &name}, std::pair{number_, &number}}) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text->c_str()), SMTO_NORMAL, kSendLimit,
+                             &ignored))
+      return false;
+  }
+  return Name() == name && Number() == number;
 }
 
 bool DialogWindow::AddAndWait() const {

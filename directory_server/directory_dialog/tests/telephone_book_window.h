@@ -58,6 +58,9 @@ class DialogWindow {
   // Types a new entry with the keyboard, as a person does: the name box's text replaced (the box that
   // holds the focus), Tab, the number box's text replaced; true when each step showed its effect.
   bool TypeEntry(const std::wstring& name, const std::wstring& number) const;
+  // Starts entry mode through the name box's key-down (End, which types nothing) and puts the entry into
+  // the boxes through their own messages; true once Add is enabled and the boxes hold it.
+  bool StartEntry(const std::wstring& name, const std::wstring& number) const;
   // Posts BM_CLICK to Add and waits, bounded, until Add is disabled again: the typed entry is stored.
   bool AddAndWait() const;
   // Moves the scroll bar one entry down, as its arrow does, and waits until the boxes show `name`.

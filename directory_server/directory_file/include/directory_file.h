@@ -35,9 +35,10 @@ constexpr HRESULT E_DIRECTORY_SETTING_NOT_TEXT = MAKE_HRESULT(SEVERITY_ERROR, FA
 // An entry cannot be added: the file holds all the entries the lists have slots for, or more.
 constexpr HRESULT E_DIRECTORY_FULL = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0205);
 constexpr HRESULT E_DIRECTORY_OVER_CAPACITY = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0206);
-// Another program has held the file for longer than a read or an addition takes, or holds it where this
-// program may not wait for it (a program of another user, say).
+// Another program has held the file for kLongestHoldWait, far longer than a read or an addition takes, or
+// holds it where this program may not wait for it (a program of another user, say).
 constexpr HRESULT E_DIRECTORY_HELD = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0207);
+inline constexpr DWORD kLongestHoldWait = 10000;
 
 // Which file stood at the directory file's path, with what size and last write, as one look at it saw
 // them: a later look that sees the same means that nothing has written the file since. A file replaced
@@ -68,6 +69,10 @@ std::wstring DirectoryFullPath(const std::wstring& path);
 HRESULT Load_Directory(DirectoryLists& lists);
 HRESULT Load_Directory(DirectoryLists& lists, const std::wstring& path);
 HRESULT Load_Directory(DirectoryLists& lists, const std::wstring& path, DirectoryFileStamp& stamp);
+
+// Load_Directory that leaves `lists` and `stamp` as they were when it fails, and the slots after the
+// file's entries as they were when it succeeds: for reading the file again under lists on view.
+HRESULT ReloadDirectory(DirectoryLists& lists, const std::wstring& path, DirectoryFileStamp& stamp);
 
 // The stamp of the file at `path` now, taken through a handle that may not read or write the file, so
 // that it meets no other program's sharing.

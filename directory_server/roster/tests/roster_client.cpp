@@ -9,6 +9,8 @@
 //   roster_client uninitialize-holding  leaves the apartment while still holding the object (a leak), so
 //                                     the library stays loaded until the process ends
 //   roster_client exit                ends the process at once, object held, apartment joined
+//   roster_client showings COUNT      calls GetEntry COUNT times on one object, each answered from
+//                                     outside, accepted or cancelled
 //
 // Exits with 0 when every step went as expected, otherwise with the number of the step that did not.
 #include <windows.h>
@@ -38,6 +40,7 @@ enum Step : int {
   kJoinedAgain,
   kAcceptedAgain,
   kStillLoaded,
+  kShown,
   kUnknownScenario,
 };
 
@@ -130,6 +133,18 @@ int ExitAtOnce() {
   ExitProcess(0);
 }
 
+int ShowTimes(int count) {
+  ComPtr<_Roster> roster = NewRoster();
+  if (!roster) return kCreated;
+  for (int showing = 0; showing < count; ++showing) {
+    Bstr nam;
+    Bstr num;
+    VARIANT_BOOL accepted = VARIANT_FALSE;
+    if (FAILED(roster->GetEntry(nam.InOut(), num.InOut(), &accepted))) return kShown;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -140,5 +155,6 @@ int wmain(int argc, wchar_t** argv) {
   if (scenario == L"uninitialize") return Uninitialize(apartment, false);
   if (scenario == L"uninitialize-holding") return Uninitialize(apartment, true);
   if (scenario == L"exit") return ExitAtOnce();
+  if (scenario == L"showings" && argc > 2) return ShowTimes(_wtoi(argv[2]));
   return kUnknownScenario;
 }

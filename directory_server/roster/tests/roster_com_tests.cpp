@@ -33,6 +33,7 @@
 #include "roster_test_support.h"
 #include "scope_guard.h"
 #include "telephone_book_window.h"
+#include "unique_handle.h"
 #include "utf8.h"
 #include "variant.h"
 #include "wait.h"
@@ -245,6 +246,9 @@ TEST_P(GetEntry, FailsWithTheLoadsHresultAndAReadableReasonWhenTheFileCannotBeLo
       {"file ending in the middle of an entry",
        [](const std::wstring& path) { directory_test::WriteBytes(path, "\"Name only\""); },
        HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)},
+      {"file ending inside an open quote",
+       [](const std::wstring& path) { directory_test::WriteBytes(path, "\"Ann\",\"1\"\r\n\"Bo"); },
+       HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)},
   };
   ComPtr<IUnknown> roster = NewRoster();
   for (const Case& failure : cases) {
@@ -296,8 +300,11 @@ TEST_F(RosterTest, TwoCallsThroughTwoObjectsShareOneDialogThatReadsTheFileOnce) 
     EXPECT_EQ(directory_test::ReadBytes(path_),
               NumberedEntries(10) + directory_test::EntryLine(added_name, added_number));
   }
-  // Should the second call read the file, it would find three other entries.
-  WriteDirectory(NumberedEntries(3));
+  // Should the second call read the file, it would meet another program that holds it open without
+  // sharing it, and fail.
+  const UniqueHandle holder(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                        nullptr));
+  ASSERT_TRUE(holder);
 
   ComPtr<IUnknown> second = NewRoster();
   Bstr nam;

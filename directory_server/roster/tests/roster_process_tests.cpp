@@ -5,10 +5,16 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <latch>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -26,6 +32,7 @@ namespace {
 
 using directory_test::NameOf;
 using directory_test::NumberOf;
+using roster_test::DialogView;
 using roster_test::DialogWindow;
 using test_support::Quoted;
 
@@ -48,6 +55,8 @@ class RosterProcessTest : public testing::Test {
     if (act) act(dialog);
     EXPECT_TRUE(DialogWindow::Press((dialog.*button)()));
   }
+
+  static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
 
   static void ExpectEndsWith(test_support::ChildProcess& process, DWORD code) {
     ASSERT_TRUE(process.WaitForExit(kExitLimit)) << "the process hangs";
@@ -89,6 +98,128 @@ const Ending kEndings[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Endings, ClientEnding, testing::ValuesIn(kEndings),
                          test_support::CaseName<Ending>);
+
+// --- Several programs over one directory file ---
+
+class SharedFile : public RosterProcessTest {
+ protected:
+  // A client whose Telephone Book is on view, showing `showings` times in all.
+  std::unique_ptr<test_support::ChildProcess> StartClient(int showings) {
+    auto client = std::make_unique<test_support::ChildProcess>(
+        Quoted(test_support::ExecutableFolder() + L"roster_client.exe") + L" showings " + std::to_wstring(showings));
+    EXPECT_TRUE(client->started());
+    return client;
+  }
+  static DialogWindow DialogOf(const test_support::ChildProcess& client) {
+    const DialogWindow dialog = DialogWindow::Await(client.id());
+    EXPECT_TRUE(dialog) << "no Telephone Book came up";
+    return dialog;
+  }
+  std::string FileWith(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> added) const {
+    std::string file = directory_test::NumberedEntries(3);
+    for (const auto& [name, number] : added) file += directory_test::EntryLine(name, number);
+    return file;
+  }
+};
+
+struct Timing {
+  const char* name;
+  // Which of the two adds first, or both at the same moment (-1).
+  int first;
+};
+
+class TwoPrograms : public SharedFile, public testing::WithParamInterface<Timing> {};
+
+// Each program shows the dialog over the file it read at its showing, then adds and accepts: the second
+// addition keeps the first, and its dialog shows both.
+TEST_P(TwoPrograms, AddingKeepEveryEntryOnceInTheOrderOfTheirAdditions) {
+  const wchar_t* const names[] = {L"Carol", L"Dave"};
+  const wchar_t* const numbers[] = {L"555-0101", L"555-0102"};
+  const auto clients = std::array{StartClient(1), StartClient(1)};
+  std::array<DialogWindow, 2> dialogs;
+  for (int i = 0; i < 2; ++i) {
+    dialogs[i] = DialogOf(*clients[i]);
+    ASSERT_TRUE(dialogs[i]);
+    ASSERT_TRUE(dialogs[i].StartEntry(names[i], numbers[i]));
+  }
+  if (GetParam().first >= 0) {
+    ASSERT_TRUE(dialogs[GetParam().first].AddAndWait());
+    ASSERT_TRUE(dialogs[1 - GetParam().first].AddAndWait());
+  } else {
+    std::latch barrier(2);
+    std::array<bool, 2> added{};
+    std::array<std::thread, 2> adders;
+    for (int i = 0; i < 2; ++i) {
+      adders[i] = std::thread([&, i] {
+        barrier.arrive_and_wait();
+        added[i] = dialogs[i].AddAndWait();
+      });
+    }
+    for (std::thread& adder : adders) adder.join();
+    ASSERT_TRUE(added[0] && added[1]);
+  }
+  // The second to add saved last: its list holds both new entries.
+  const int second = dialogs[0].Now().max == 4 ? 0 : 1;
+  const int first = 1 - second;
+  EXPECT_EQ(dialogs[first].Now(), (DialogView{names[first], numbers[first], false, 3, 3}));
+  EXPECT_EQ(dialogs[second].Now(), (DialogView{names[second], numbers[second], false, 4, 4}));
+  ASSERT_TRUE(dialogs[second].Step(-1));
+  EXPECT_EQ(dialogs[second].Name(), names[first]);
+  if (GetParam().first >= 0) {
+    EXPECT_EQ(first, GetParam().first);
+  }
+  EXPECT_EQ(directory_test::ReadBytes(path_),
+            FileWith({{names[first], numbers[first]}, {names[second], numbers[second]}}));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(dialogs[i].AcceptAndWait());
+    ExpectEndsWith(*clients[i], 0);
+  }
+}
+
+const Timing kTimings[] = {{"CarolFirst", 0}, {"DaveFirst", 1}, {"AtTheSameMoment", -1}};
+INSTANTIATE_TEST_SUITE_P(Timings, TwoPrograms, testing::ValuesIn(kTimings), test_support::CaseName<Timing>);
+
+TEST_F(SharedFile, ALineAnotherProgramAppendsWhileTheDialogIsOpenSurvivesTheNextAddAndIsShown) {
+  const auto client = StartClient(1);
+  const DialogWindow dialog = DialogOf(*client);
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(directory_test::WriteBytes(path_, FileWith({{L"Zed", L"9"}})));
+  ASSERT_TRUE(dialog.StartEntry(L"Ada", L"555-0100"));
+  ASSERT_TRUE(dialog.AddAndWait());
+  EXPECT_EQ(dialog.Now(), (DialogView{L"Ada", L"555-0100", false, 4, 4}));
+  ASSERT_TRUE(dialog.Step(-1));
+  EXPECT_EQ(dialog.Now(), (DialogView{L"Zed", L"9", false, 3, 4}));
+  EXPECT_EQ(directory_test::ReadBytes(path_), FileWith({{L"Zed", L"9"}, {L"Ada", L"555-0100"}}));
+  EXPECT_TRUE(dialog.AcceptAndWait());
+  ExpectEndsWith(*client, 0);
+}
+
+// A program that keeps the library loaded, as the demo does, sees at its next showing what another
+// program added since its first.
+TEST_F(SharedFile, ALaterShowingShowsWhatAnotherProgramAddedSinceTheFirst) {
+  const auto staying = StartClient(2);
+  const DialogWindow first_showing = DialogOf(*staying);
+  ASSERT_TRUE(first_showing);
+  const auto other = StartClient(1);
+  const DialogWindow adding = DialogOf(*other);
+  ASSERT_TRUE(adding);
+  ASSERT_TRUE(adding.StartEntry(L"Dave", L"555-0102"));
+  ASSERT_TRUE(adding.AddAndWait());
+  EXPECT_TRUE(adding.AcceptAndWait());
+  ExpectEndsWith(*other, 0);
+
+  ASSERT_TRUE(first_showing.Step(2));
+  EXPECT_EQ(first_showing.Now(), Browsing(2, 3)) << "a showing reads the file only when it starts";
+  // The click returns once the showing has ended; the client shows the same dialog again at once.
+  EXPECT_TRUE(DialogWindow::Press(first_showing.accept()));
+  const DialogWindow later_showing = DialogOf(*staying);
+  ASSERT_TRUE(later_showing);
+  EXPECT_EQ(later_showing.Now(), Browsing(2, 4));
+  ASSERT_TRUE(later_showing.Step(1));
+  EXPECT_EQ(later_showing.Now(), (DialogView{L"Dave", L"555-0102", false, 3, 3}));
+  EXPECT_TRUE(later_showing.AcceptAndWait());
+  ExpectEndsWith(*staying, 0);
+}
 
 // --- A script through the system's script host ---
 

@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -99,14 +101,21 @@ class TwoBuilds : public testing::Test {
     return dialog;
   }
 
+  // The script client of `build`'s architecture, which must get `name` and `number` from its one call.
+  static std::unique_ptr<ChildProcess> StartClient(const Build& build, const std::wstring& name,
+                                                   const std::wstring& number) {
+    const std::wstring script(test_support::Environment(L"ROSTER_TEST_SCRIPT"));
+    return std::make_unique<ChildProcess>(Quoted(build.system_folder + L"cscript.exe") + L" //nologo " +
+                                          Quoted(script) + L" once " + Quoted(name) + L" " + Quoted(number));
+  }
+
   // Runs the script client of `build`'s architecture. With the class registered it must show the
   // Telephone Book from `build`'s own library, and get the entry on view when it is accepted; without,
   // it must fail to create the class.
   void ExpectClient(const Build& build, bool registered) {
     SCOPED_TRACE(build.registry.name);
-    const std::wstring script(test_support::Environment(L"ROSTER_TEST_SCRIPT"));
-    ChildProcess client(Quoted(build.system_folder + L"cscript.exe") + L" //nologo " + Quoted(script) + L" once " +
-                        Quoted(NameOf(0)) + L" " + Quoted(NumberOf(0)));
+    const std::unique_ptr<ChildProcess> started = StartClient(build, NameOf(0), NumberOf(0));
+    ChildProcess& client = *started;
     ASSERT_TRUE(client.started());
     if (registered) {
       const DialogWindow dialog = AwaitDialogOfOwnLibrary(client, build);
@@ -182,6 +191,30 @@ const Situation kSituations[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Registered, ClientsOfTwoBuilds, testing::ValuesIn(kSituations),
                          test_support::CaseName<Situation>);
+
+// The x64 and the x86 client open at once over one file, as the demo of each build may be: the entry the
+// second adds joins the one the first added, and each accepts its own.
+TEST_F(TwoBuilds, ClientsOfBothArchitecturesAddingToOneFileKeepBothEntries) {
+  const auto x64 = StartClient(X64(), L"Carol", L"555-0101");
+  const auto x86 = StartClient(X86(), L"Dave", L"555-0102");
+  ASSERT_TRUE(x64->started() && x86->started());
+  const DialogWindow x64_dialog = DialogWindow::Await(x64->id());
+  const DialogWindow x86_dialog = DialogWindow::Await(x86->id());
+  ASSERT_TRUE(x64_dialog && x86_dialog) << "no Telephone Book came up";
+  ASSERT_TRUE(x64_dialog.StartEntry(L"Carol", L"555-0101"));
+  ASSERT_TRUE(x86_dialog.StartEntry(L"Dave", L"555-0102"));
+  ASSERT_TRUE(x64_dialog.AddAndWait());
+  ASSERT_TRUE(x86_dialog.AddAndWait());
+  EXPECT_EQ(x86_dialog.Now().max, 4) << "the x86 dialog does not show the entry the x64 one added";
+  EXPECT_EQ(directory_test::ReadBytes(path_), directory_test::NumberedEntries(3) +
+                                                  directory_test::EntryLine(L"Carol", L"555-0101") +
+                                                  directory_test::EntryLine(L"Dave", L"555-0102"));
+  for (const auto& [client, dialog] : {std::pair{x64.get(), &x64_dialog}, std::pair{x86.get(), &x86_dialog}}) {
+    EXPECT_TRUE(dialog->AcceptAndWait());
+    ASSERT_TRUE(client->WaitForExit(kExitLimit)) << "a client hangs";
+    EXPECT_EQ(client->ExitCode(), 0u);
+  }
+}
 
 struct Order {
   const char* name;
