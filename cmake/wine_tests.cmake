@@ -126,6 +126,10 @@ endfunction()
 # of <name> when that ran before it in the same CTest run, and otherwise runs its case alone, so that
 # ctest -R 'Suite.Case' runs just that case. Properties set on <name> in the same folder carry over to
 # the cases' tests, which are labelled "case" as well.
+# CMake's gtest_discover_tests (3.25, PRE_TEST) also lists the cases and runs each alone, but it runs
+# every case again after its program's run in the same ctest run, lists them outside the tests' Wine
+# environment, gives a case only the first value of a property that holds a list, and ends the whole
+# ctest run when one program's cases cannot be listed.
 function(wine_gtest_run name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NEEDS_X86" "TARGET;FILTER;SUFFIX;DISPLAY_DPI" "")
   _wine_test_declared_not_run(${name} "${arg_NEEDS_X86}" not_run)

@@ -1,6 +1,6 @@
 # Where the machine cannot run the x86 build's tests, the x64 build runs the tests that read built files
 # (resources, version blocks, export tables, type libraries) a second time against the x86 build's files
-# in X86_BUILD; the checks take the architecture they expect from each file.
+# (x86_file); the checks take the architecture they expect from each file.
 #
 # x86_file_run(<program> FILTER <the file-reading suites> ENVIRONMENT <VARIABLE=file>...): the run
 # <program>_of_x86, with the variables naming the x86 files and its cases named "Suite.Case@x86".

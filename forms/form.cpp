@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include <algorithm>
+
 #include "last_error.h"
 
 namespace forms {
@@ -69,6 +71,21 @@ HFONT CreateMessageFont() {
   return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+// Where `outer` would put part of the window off the work area of the monitor nearest it, it moves just
+// inside; a window larger than the work area keeps its left and top edges (and its title bar) inside.
+void MoveInsideWorkArea(RECT& outer) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const auto shift = [](LONG low, LONG high, LONG work_low, LONG work_high) {
+    if (high > work_high) return std::max(work_high - high, work_low - low);
+    return std::max(work_low - low, 0L);
+  };
+  OffsetRect(&outer, shift(outer.left, outer.right, work.left, work.right),
+             shift(outer.top, outer.bottom, work.top, work.bottom));
+}
+
 struct FrameStyle {
   DWORD style;
   DWORD extended_style;
@@ -126,6 +143,7 @@ HRESULT Form::CreateWindowAndControls() {
   const ScreenResolution resolution = ScreenResolution::Current();
   RECT outer = TwipsToPixels(settings_.client, resolution);
   AdjustWindowRectEx(&outer, frame.style, FALSE, frame.extended_style);
+  MoveInsideWorkArea(outer);
   if (!settings_.show_in_taskbar) {
     hidden_owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                                 ThisModule(), nullptr));
@@ -161,6 +179,8 @@ HRESULT Form::PrepareShowing() {
 
 HRESULT Form::Show() {
   if (const HRESULT prepared = PrepareShowing(); FAILED(prepared)) return prepared;
+  if (Visible()) return S_OK;
+  OnShowing();
   ShowWindow(window_.get(), SW_SHOW);
   return S_OK;
 }
@@ -169,6 +189,7 @@ HRESULT Form::ShowModal() {
   if (const HRESULT prepared = PrepareShowing(); FAILED(prepared)) return prepared;
   if (Visible()) return E_UNEXPECTED;
   HWND previously_active = GetActiveWindow();
+  OnShowing();
   DisableOtherWindows();
   modal_ = true;
   ShowWindow(window_.get(), SW_SHOW);
@@ -247,6 +268,11 @@ void Form::EnableDisabledWindows() {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
   disabled_for_modal_.clear();
+}
+
+void Form::SetFocusTo(const Control& control) {
+  focus_ = control.hwnd();
+  if (window_ && GetActiveWindow() == window_.get()) SetFocus(focus_);
 }
 
 void Form::Activated(bool active) {

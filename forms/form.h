@@ -48,22 +48,29 @@ class Form {
   virtual ~Form();
 
   // Makes the window and its controls and runs the load event, once. A failed load destroys what it
-  // made and returns the failure; the next call loads afresh.
+  // made and returns the failure; the next call loads afresh. The window goes where the settings place
+  // it, moved just inside the work area of its monitor where that place would put part of it outside
+  // (at a high resolution, say).
   HRESULT Load();
   bool Loaded() const { return static_cast<bool>(window_); }
   // Where the last load failed; kNone after a load that succeeded.
   LoadFailure LastLoadFailure() const { return load_failure_; }
 
-  // Loads if needed (or runs OnShowAgain), then shows the form.
+  // Loads if needed (or runs OnShowAgain), then shows the form; a showing of a hidden form raises the
+  // showing event first.
   HRESULT Show();
-  // Loads if needed (or runs OnShowAgain), then shows the form on the calling thread with every other enabled top-level
-  // window of the thread disabled, and returns when the form hides itself. Only those windows are
-  // enabled again. Fails without showing when the form is already visible.
+  // Loads if needed (or runs OnShowAgain), then shows the form on the calling thread with every other
+  // enabled top-level window of the thread disabled, and returns when the form hides itself. Only those
+  // windows are enabled again. Fails without showing when the form is already visible.
   HRESULT ShowModal();
   void Hide();
   bool Visible() const { return window_ && IsWindowVisible(window_.get()); }
 
   HWND hwnd() const { return window_.get(); }
+
+  // Gives `control` the focus: at once while the form is the active window, otherwise when it is next
+  // activated. Without a call the form keeps, from one activation to the next, the focus it last had.
+  void SetFocusTo(const Control& control);
 
   // A message box owned by the form, titled with the application's title; returns the answer (IDOK...).
   int ShowMessage(const std::wstring& text, UINT buttons);
@@ -73,7 +80,8 @@ class Form {
   static Control* ControlBehind(HWND child);
 
  protected:
-  // The controls in tab order; called once, from the derived form's constructor.
+  // The controls in the order their windows are made, which is the tab order of those that take the
+  // focus; called once, from the derived form's constructor.
   void AddControls(std::initializer_list<Control*> controls) { controls_.assign(controls); }
 
   // The load event, after the controls exist and before the first showing.
@@ -81,6 +89,9 @@ class Form {
   // Before each later showing of the loaded form, while it is still hidden; a failure ends that showing
   // before anything shows, and the form stays loaded.
   virtual HRESULT OnShowAgain() { return S_OK; }
+  // The showing event, after the load and before each showing of a hidden form, the first and every
+  // later one: the place to choose where the person starts.
+  virtual void OnShowing() {}
   // The title bar's close button or Alt+F4; by default the form only hides.
   virtual void OnClose() { Hide(); }
 

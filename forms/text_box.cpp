@@ -20,6 +20,15 @@ void TextBox::OnKeyDown(KeyDownHandler handler) {
   if (hwnd() && key_down_) InterceptKeys();
 }
 
+void TextBox::SetLocked(bool locked) {
+  locked_ = locked;
+  if (hwnd()) SendMessageW(hwnd(), EM_SETREADONLY, locked, 0);
+}
+
+void TextBox::SelectAll() {
+  if (hwnd()) SendMessageW(hwnd(), EM_SETSEL, 0, -1);
+}
+
 void TextBox::Created() {
   if (key_down_) InterceptKeys();
 }

@@ -1,4 +1,4 @@
-// A single-line text box with a key-down event.
+// A single-line text box with a key-down event, which may be locked against typing.
 #pragma once
 
 #include <windows.h>
@@ -22,9 +22,18 @@ class TextBox : public Control {
   using KeyDownHandler = std::function<void(SHORT key_code, SHORT shift)>;
   void OnKeyDown(KeyDownHandler handler);
 
+  // A locked box still shows its text, takes the focus and lets it be selected and copied, but takes
+  // no typing; the key-down event is raised all the same.
+  bool Locked() const { return locked_; }
+  void SetLocked(bool locked);
+
+  // Selects the whole text, so that what is typed next replaces it.
+  void SelectAll();
+
  private:
   WindowKind Kind() const override {
-    return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, true};
+    const DWORD locked = locked_ ? ES_READONLY : 0;
+    return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | locked, WS_EX_CLIENTEDGE, true};
   }
   void Created() override;
   // Only a box with a key-down handler takes its messages through Intercept first.
@@ -32,6 +41,7 @@ class TextBox : public Control {
   static LRESULT CALLBACK Intercept(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   KeyDownHandler key_down_;
+  bool locked_ = false;
 };
 
 }  // namespace forms

@@ -11,7 +11,10 @@ namespace forms {
 
 class VScrollBar : public Control {
  public:
-  VScrollBar(TwipsRect placement, int large_change) : Control(L"", placement), large_change_(large_change) {}
+  // `name` is what screen readers call the bar. A scroll bar draws no text, so the name is its window's
+  // text and shows nowhere.
+  VScrollBar(TwipsRect placement, int large_change, std::wstring_view name = L"")
+      : Control(name, placement), large_change_(large_change) {}
 
   int Min() const { return min_; }
   int Max() const { return max_; }

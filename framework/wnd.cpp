@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "resources.h"
 
@@ -9,14 +10,22 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-constexpr wchar_t kOwnerProperty[] = L"framework.CWnd";
-
 struct CurrentMessage {
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
 };
 thread_local CurrentMessage t_current_message;
+
+// The objects that own the calling thread's windows. A window's messages arrive on the thread that made
+// it, so each thread keeps its own table and none is shared. Every message looks its window's owner up:
+// a window property would be asked of the window server each time (a round trip to Wine's server, some
+// 50 microseconds, twice in every command of the menu), while the table stays in the process. It is never
+// destroyed, so that objects deleted during the program's exit processing still find it.
+std::unordered_map<HWND, CWnd*>& Owners() {
+  thread_local auto* owners = new std::unordered_map<HWND, CWnd*>;
+  return *owners;
+}
 
 }  // namespace
 
@@ -45,14 +54,16 @@ CWnd::~CWnd() {
   if (m_hWnd) {
     // The object goes first: the window's last messages find no owner and get the default processing.
     HWND hWnd = m_hWnd;
-    RemovePropW(hWnd, kOwnerProperty);
+    Owners().erase(hWnd);
     m_hWnd = nullptr;
     ::DestroyWindow(hWnd);
   }
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-  return hWnd ? static_cast<CWnd*>(GetPropW(hWnd, kOwnerProperty)) : nullptr;
+  const auto& owners = Owners();
+  const auto found = owners.find(hWnd);
+  return found == owners.end() ? nullptr : found->second;
 }
 
 CWnd*& CWnd::ObjectBeingCreated() {
@@ -63,11 +74,11 @@ CWnd*& CWnd::ObjectBeingCreated() {
 void CWnd::Attach(HWND hWnd) {
   ASSERT(m_hWnd == nullptr && hWnd != nullptr);
   m_hWnd = hWnd;
-  SetPropW(hWnd, kOwnerProperty, this);
+  Owners()[hWnd] = this;
 }
 
 void CWnd::DetachDestroyed() {
-  RemovePropW(m_hWnd, kOwnerProperty);
+  Owners().erase(m_hWnd);
   m_hWnd = nullptr;
   m_bPostNcDestroyPending = true;
 }

@@ -1,6 +1,6 @@
-// A window owned by a framework object: the object is found from its HWND through one window property,
-// set when the window's first message arrives and cleared after WM_NCDESTROY, and every message is
-// dispatched through the object's message map before the default processing.
+// A window owned by a framework object: the object is found from its HWND in its thread's table of
+// owners, entered when the window's first message arrives and left after WM_NCDESTROY, and every message
+// is dispatched through the object's message map before the default processing.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ class CWnd : public CCmdTarget {
   ~CWnd() override;
 
   HWND GetSafeHwnd() const { return m_hWnd; }
-  // The object that owns `hWnd`, or null when it has none.
+  // The object that owns `hWnd`, a window of the calling thread, or null when it has none.
   static CWnd* FromHandlePermanent(HWND hWnd);
 
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);

@@ -11,7 +11,8 @@
 
 namespace test_support {
 
-ChildProcess::ChildProcess(const std::wstring& command_line, const std::wstring& folder, int show_window) {
+ChildProcess::ChildProcess(const std::wstring& command_line, const std::wstring& folder, int show_window,
+                           const std::wstring& output) {
   std::vector<wchar_t> writable(command_line.begin(), command_line.end());
   writable.push_back(L'\0');
   STARTUPINFOW startup{};
@@ -20,8 +21,20 @@ ChildProcess::ChildProcess(const std::wstring& command_line, const std::wstring&
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(show_window);
   }
+  // The child's copy of the handle is its own; this one closes once the child has started.
+  UniqueHandle output_file;
+  if (!output.empty()) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    output_file = UniqueHandle(CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output_file) return;
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output_file.get();
+    startup.hStdError = output_file.get();
+  }
   PROCESS_INFORMATION info{};
-  if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, output_file ? TRUE : FALSE, 0, nullptr,
                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     // Only the process is waited for: the thread's handle closes at the end of this block.
     const UniqueHandle thread(info.hThread);

@@ -15,8 +15,10 @@ namespace test_support {
 class ChildProcess {
  public:
   // Starts `command_line` (program path first) in `folder`, or the test's own folder when empty; with
-  // `show_window` other than -1, the program is asked to show its first window that way (SW_...).
-  explicit ChildProcess(const std::wstring& command_line, const std::wstring& folder = L"", int show_window = -1);
+  // `show_window` other than -1, the program is asked to show its first window that way (SW_...). With an
+  // `output` file, the program's standard output and error go into it, made afresh.
+  explicit ChildProcess(const std::wstring& command_line, const std::wstring& folder = L"", int show_window = -1,
+                        const std::wstring& output = L"");
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

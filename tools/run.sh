@@ -28,12 +28,9 @@ build="$root/build/$arch"
 
 program=${1:-helix}
 case "$program" in
-  helix) exe="$build/viewer/helix.exe"; caption="helix" ;;
-  demo)  exe="$build/dialer_demo/demo.exe"; caption="Form1" ;;
-  script) exe="$build/directory_server/roster/roster.dll"; caption="Telephone Book" ;;
+  helix | demo | script) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
-command=(wine "$exe")
 
 "$root/tools/setup.sh"
 # shellcheck source=tools/wine_session.sh
@@ -43,73 +40,57 @@ architecture_cmake_settings
 cmake --preset "$arch" "${architecture_settings[@]}" >/dev/null
 cmake --build --preset "$arch"
 
-if [ ! -f "$exe" ]; then
-  echo "$program is not part of this build yet; nothing to start." >&2
-  exit 1
-fi
+# A program of this build, from the build's own list of where they lie.
+built_file() { sed -n "s/^$1=//p" "$build/run_files.txt"; }
 
 had_display=${DISPLAY:-}
 trap 'stop_wineserver; stop_display' EXIT
 ensure_display
 ensure_prefix "$build/wineprefix-run"
+start_wineserver
+shots="$root/build/screenshots/$arch"
+
+if [ "$program" = demo ]; then
+  screenshots=()
+  [ -n "$had_display" ] || screenshots=("$shots")
+  "$root/tools/run_demo.sh" "$(built_file demo)" "$(built_file roster)" "$(built_file ringer)" \
+    "$build/demo-run" "${screenshots[@]}"
+  exit
+fi
 
 # The script client needs roster.dll registered and a directory file; the setting points at one in the
 # build tree, made with a few entries the first time.
-prepare_script_client() {
-  [ "$program" = script ] || return 0
-  local directory="$build/run-phone.dat"
+register_script_client() {
+  local roster=$1 directory=$2
   [ -f "$directory" ] || printf '"Ada Lovelace","555-0101"\r\n"Alan Turing","555-0102"\r\n' >"$directory"
-  wine regsvr32 /s "$(windows_path "$exe")" </dev/null
+  wine regsvr32 /s "$(windows_path "$roster")" </dev/null
   wine reg add 'HKCU\Software\RosterLib\Database' /v File /d "$(windows_path "$directory")" /f </dev/null >/dev/null
-  command=(wine cscript //nologo "$(windows_path "$root/tools/get_entry.vbs")")
 }
 
-if [ "$program" = demo ]; then
-  # shellcheck source=tools/run_demo.sh
-  . "$root/tools/run_demo.sh"
-  run_demo
-  exit $?
-fi
+case "$program" in
+  helix)
+    command=(wine "$(built_file helix)")
+    title="Untitled - helix" ;;
+  script)
+    register_script_client "$(built_file roster)" "$build/run-phone.dat"
+    command=(wine cscript //nologo "$(windows_path "$root/tools/get_entry.vbs")")
+    title="Telephone Book" ;;
+esac
 
 if [ -n "$had_display" ]; then
-  prepare_script_client
   "${command[@]}"
-  exit $?
+  exit
 fi
 
-start_wineserver
-prepare_script_client
 "${command[@]}" </dev/null >/dev/null 2>&1 &
-
-# Bounded waits: first for the window, then for its first picture.
-window=""
-for _ in $(seq 1 300); do
-  window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-if [ -z "$window" ]; then
-  echo "$program showed no window within 30 s" >&2
-  exit 1
-fi
-
-shot_dir="$root/build/screenshots/$arch"
-mkdir -p "$shot_dir"
-shot="$shot_dir/$program.png"
-
-# The screenshot is the window as X shows it on the screen, taken once its first picture is there and
-# whole: the middle of the window shows more than one colour, and the next capture shows the same.
-previous=""
-for _ in $(seq 1 100); do
-  xwd -silent -id "$window" | convert xwd:- "$shot"
-  colours=$(convert "$shot" -gravity center -crop 50%x50%+0+0 +repage -format '%k' info:)
-  current=$(convert "$shot" rgb:- | sha256sum)
-  [ "$colours" -gt 1 ] && [ "$current" = "$previous" ] && break
-  previous=$current
-  sleep 0.1
-done
+window=$(wait_for_window "$title") || exit 1
+mkdir -p "$shots"
+shot="$shots/$program.png"
+# The first picture: the middle of the window shows more than one colour.
+pictured=yes
+settled_screenshot "$shot" 1 50 "$window" || pictured=no
 echo "screenshot: $shot"
-if [ "$colours" -le 1 ]; then
+if [ "$pictured" = no ]; then
   echo "$program showed no picture within 10 s" >&2
   exit 1
 fi

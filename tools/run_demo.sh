@@ -1,15 +1,23 @@
-# Sourced by the run script for `tools/run.sh demo`: registers roster.dll in the run's prefix, puts a
-# small sample directory file in place when there is none, and starts demo.exe with the stand-in
-# ringer.dll beside it. Without a display it saves a screenshot of the demo and one of the dialog that
-# a click opens, then returns; the caller's exit trap ends everything.
+#!/usr/bin/env bash
+# Starts demo.exe for the run script (tools/run.sh demo), in the Wine prefix, on the display and with the
+# server that the caller set up: registers roster.dll in the prefix, puts a small sample directory file
+# where the setting points when there is none, and starts the demo from RUN_FOLDER with the stand-in
+# ringer.dll beside it. With SCREENSHOT_FOLDER it saves there a screenshot of the demo and one of the
+# dialog that a click opens, and returns with the demo still running, for the caller to end; without,
+# it returns when the demo ends.
+#
+#   run_demo.sh DEMO_EXE ROSTER_DLL RINGER_DLL RUN_FOLDER [SCREENSHOT_FOLDER]
+set -euo pipefail
+# shellcheck source=tools/wine_session.sh
+. "$(dirname "$0")/wine_session.sh"
 
-demo_sample_directory() {
+sample_directory() {
   printf '"%s","%s"\r\n' "Ada Lovelace" "555-0100" "Charles Babbage" "555-0101" "Zo$(printf '\351') Martin" "555-0102"
 }
 
 # The directory file that the setting names, as a host path; the default "\phone.dat" lies on C:,
 # the drive the demo is started on. A path with a drive letter goes through the prefix's drive links.
-demo_directory_path() {
+setting_directory_path() {
   local setting drive
   setting=$(wine reg query 'HKCU\Software\RosterLib\Database' /v File 2>/dev/null | tr -d '\r' |
     sed -n 's/^ *File *REG_SZ *//p')
@@ -22,80 +30,37 @@ demo_directory_path() {
   esac
 }
 
-# Waits, bounded, for a visible X window with this exact title and prints its id.
-demo_wait_for_window() {
-  local window=""
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && { echo "$window"; return 0; }
-    sleep 0.1
-  done
-  echo "no \"$1\" window within 30 s" >&2
-  return 1
-}
+demo=$1 roster=$2 ringer=$3 folder=$4 shots=${5:-}
 
-# Saves the screen's area over the given windows once it shows more than a blank frame and has stopped
-# changing.
-demo_screenshot() {
-  local shot=$1; shift
-  local left=100000 top=100000 right=0 bottom=0 window X Y WIDTH HEIGHT WINDOW SCREEN
-  for window in "$@"; do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    [ "$X" -lt "$left" ] && left=$X
-    [ "$Y" -lt "$top" ] && top=$Y
-    [ $((X + WIDTH)) -gt "$right" ] && right=$((X + WIDTH))
-    [ $((Y + HEIGHT)) -gt "$bottom" ] && bottom=$((Y + HEIGHT))
-  done
-  local colours=0 current previous=""
-  for _ in $(seq 1 100); do
-    xwd -root -silent | convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$shot"
-    colours=$(convert "$shot" -format '%k' info:)
-    current=$(convert "$shot" rgb:- | sha256sum)
-    [ "$colours" -gt 3 ] && [ "$current" = "$previous" ] && break
-    previous=$current
-    sleep 0.1
-  done
-}
+if ! wine regsvr32 /s "$(windows_path "$roster")" </dev/null >/dev/null 2>&1; then
+  echo "regsvr32 could not register roster.dll" >&2
+  exit 1
+fi
+directory=$(setting_directory_path)
+if [ -n "$directory" ] && [ ! -e "$directory" ]; then
+  mkdir -p "$(dirname "$directory")"
+  sample_directory >"$directory"
+  echo "sample directory: $directory"
+fi
 
-run_demo() {
-  local roster="$build/directory_server/roster/roster.dll" ringer="$build/ringer/ringer.dll"
-  if [ ! -f "$roster" ]; then
-    echo "roster.dll is not part of this build yet; the demo needs it." >&2
-    return 1
-  fi
-  local folder="$build/demo-run"
-  mkdir -p "$folder"
-  cp "$exe" "$ringer" "$folder/"
+mkdir -p "$folder"
+cp "$demo" "$ringer" "$folder/"
+cd "$WINEPREFIX/drive_c"
+if [ -z "$shots" ]; then
+  wine "$folder/demo.exe"
+  exit
+fi
 
-  start_wineserver
-  if ! wine regsvr32 /s "$(windows_path "$roster")" </dev/null >/dev/null 2>&1; then
-    echo "regsvr32 could not register roster.dll" >&2
-    return 1
-  fi
-  local directory
-  directory=$(demo_directory_path)
-  if [ -n "$directory" ] && [ ! -e "$directory" ]; then
-    mkdir -p "$(dirname "$directory")"
-    demo_sample_directory >"$directory"
-    echo "sample directory: $directory"
-  fi
-
-  cd "$WINEPREFIX/drive_c"
-  if [ -n "$had_display" ]; then
-    wine "$folder/demo.exe"
-    return $?
-  fi
-
-  wine "$folder/demo.exe" </dev/null >/dev/null 2>&1 &
-  local form dialog shot_dir="$root/build/screenshots/$arch"
-  mkdir -p "$shot_dir"
-  form=$(demo_wait_for_window Form1) || return 1
-  demo_screenshot "$shot_dir/demo.png" "$form"
-  echo "screenshot: $shot_dir/demo.png"
-  # Place Call holds the focus; with no window manager the keyboard follows the pointer.
-  xdotool mousemove --window "$form" 20 40
-  xdotool key space
-  dialog=$(demo_wait_for_window "Telephone Book") || return 1
-  demo_screenshot "$shot_dir/demo-dialog.png" "$form" "$dialog"
-  echo "screenshot: $shot_dir/demo-dialog.png"
-}
+wine "$folder/demo.exe" </dev/null >/dev/null 2>&1 &
+mkdir -p "$shots"
+form=$(wait_for_window Form1)
+# The form is drawn once it shows more than three colours.
+settled_screenshot "$shots/demo.png" 3 100 "$form" || { echo "the demo showed no picture within 10 s" >&2; exit 1; }
+echo "screenshot: $shots/demo.png"
+# Place Call holds the focus; with no window manager the keyboard follows the pointer.
+xdotool mousemove --window "$form" 20 40
+xdotool key space
+dialog=$(wait_for_window "Telephone Book")
+settled_screenshot "$shots/demo-dialog.png" 3 100 "$form" "$dialog" ||
+  { echo "the dialog showed no picture within 10 s" >&2; exit 1; }
+echo "screenshot: $shots/demo-dialog.png"

@@ -49,15 +49,25 @@ run_suite() {
   )
 }
 
+# CTest's closing line in an architecture's log: the pass count of a run, the count of a listing (-N), or
+# that no test matched the arguments there.
+suite_summary() {
+  local line
+  line=$(grep -E '^[0-9]+% tests passed|^Total Tests: |^No tests were found' "$1" | tail -n1 || true)
+  echo "${line:-ctest printed no summary}"
+}
+
+# Both architectures run, whatever the first one gave; the exit code is the worse of the two.
 status=0
 summary=()
 for arch in x64 x86; do
   echo "=== $arch"
   set +e
-  run_suite "$arch" "$@" | tee "$root/build/$arch/suite.log"
-  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  run_suite "$arch" "$@" 2>&1 | tee "$root/build/$arch/suite.log"
+  arch_status=${PIPESTATUS[0]}
   set -e
-  summary+=("$arch: $(grep -E '^[0-9]+% tests passed' "$root/build/$arch/suite.log" | tail -n1)")
+  if [ "$arch_status" -gt "$status" ]; then status=$arch_status; fi
+  summary+=("$arch: $(suite_summary "$root/build/$arch/suite.log")")
 done
 
 echo "=== summary"

@@ -1,5 +1,6 @@
 # Sourced by the run, test and benchmark scripts: the Wine environment of tools/wine.env (the build's
-# private Wine tree), a display, a Wine prefix of a build tree's own and its server.
+# private Wine tree), a display, a Wine prefix of a build tree's own and its server, and bounded waits
+# for what a program shows on the display.
 # Nothing here touches the user's own Wine prefix.
 
 wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +33,7 @@ xvfb_pid=""
 # Starts a private Xvfb when there is no display; sets DISPLAY either way.
 ensure_display() {
   if [ -n "${DISPLAY:-}" ]; then return; fi
-  local fifo display_file
+  local display_file
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
@@ -85,4 +86,50 @@ start_wineserver() {
 
 stop_wineserver() {
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k </dev/null >/dev/null 2>&1 || true; fi
+}
+
+# Waits, bounded, for a visible window with exactly this title and prints its X window id.
+#
+#   wait_for_window TITLE [SECONDS]     (30 s by default)
+wait_for_window() {
+  local title=$1 seconds=${2:-30} pattern window
+  pattern=$(printf '%s' "$title" | sed 's/[][\\.*^$+?(){}|]/\\&/g')
+  for _ in $(seq 1 $((seconds * 10))); do
+    window=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "no \"$title\" window within $seconds s" >&2
+  return 1
+}
+
+# Saves the screen's area over the given windows, as X shows it, once the picture there is whole: the
+# middle PERCENT of the area (100: all of it) shows more than COLOURS colours, and the next capture shows
+# the same. Waits at most 10 s; fails when the area never showed those colours.
+#
+#   settled_screenshot SHOT COLOURS PERCENT WINDOW...
+settled_screenshot() {
+  local shot=$1 least=$2 percent=$3
+  shift 3
+  local left=100000 top=100000 right=0 bottom=0 window X Y WIDTH HEIGHT WINDOW SCREEN
+  for window in "$@"; do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$X" -lt "$left" ] && left=$X
+    [ "$Y" -lt "$top" ] && top=$Y
+    [ $((X + WIDTH)) -gt "$right" ] && right=$((X + WIDTH))
+    [ $((Y + HEIGHT)) -gt "$bottom" ] && bottom=$((Y + HEIGHT))
+  done
+  local colours=0 current previous=""
+  for _ in $(seq 1 100); do
+    xwd -root -silent | convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$shot"
+    colours=$(convert "$shot" -gravity center -crop "$percent%x$percent%+0+0" +repage -format '%k' info:)
+    current=$(convert "$shot" rgb:- | sha256sum)
+    [ "$colours" -gt "$least" ] && [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.1
+  done
+  [ "$colours" -gt "$least" ]
 }

@@ -1,11 +1,10 @@
 // The demo as its package ships it: demo-portable-<architecture>.zip unpacked into a fresh folder of a
-// prefix where nothing of roster is registered. Its manifest read back against the type libraries of the
-// roster.dll beside it, the road of a Place Call click from another current folder to the recording
-// ringer.dll, and the roster.dll the demo maps while another copy is registered for the machine.
+// prefix where nothing of roster is registered. The manifest in its demo.exe read back against the type
+// libraries of the roster.dll beside it, the road of a Place Call click from another current folder to the
+// recording ringer.dll, and the roster.dll the demo maps while another copy is registered for the machine.
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <msxml.h>
 #include <oleauto.h>
 
 #include <map>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "application_manifest.h"
 #include "bstr.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
@@ -37,6 +37,8 @@ namespace demo_test {
 namespace {
 
 using directory_test::DirectorySetting;
+using test_support::Manifest;
+using test_support::ManifestElement;
 using directory_test::EntryLine;
 using roster_test::DialogWindow;
 using roster_test::Text;
@@ -46,7 +48,6 @@ using test_support::ReferencedType;
 using test_support::Utf8;
 using test_support::WaitUntil;
 
-constexpr wchar_t kManifest[] = L"demo.exe.manifest";
 // The platform's marshaler of automation interfaces, which works from the registered type library.
 constexpr CLSID kAutomationMarshaler = {0x00020424, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
@@ -158,77 +159,10 @@ std::optional<LibraryIdentities> ReadTypeLibrary(const std::wstring& library_fil
   return identities;
 }
 
-// --- The manifest, through the platform's XML parser ---
-
-// An element of the manifest, with its attributes and the elements below it.
-class ManifestElement {
- public:
-  explicit ManifestElement(ComPtr<IXMLDOMElement> element) : element_(std::move(element)) {}
-
-  // The attribute's value, or nothing when the element has no such attribute.
-  std::optional<std::wstring> Attribute(const wchar_t* name) const {
-    Variant value;
-    if (element_->getAttribute(Bstr(name).get(), value.Receive()) != S_OK || value.type() != VT_BSTR) {
-      return std::nullopt;
-    }
-    return std::wstring(value.TakeString().view());
-  }
-  std::optional<std::wstring> IdentityAttribute(const wchar_t* name) const { return Identity(Attribute(name)); }
-
-  // The elements called `name` below this one.
-  std::vector<ManifestElement> Below(const wchar_t* name) const { return Named(element_.get(), name); }
-
-  template <typename Parent>
-  static std::vector<ManifestElement> Named(Parent* parent, const wchar_t* name) {
-    std::vector<ManifestElement> elements;
-    ComPtr<IXMLDOMNodeList> list;
-    long count = 0;
-    if (FAILED(parent->getElementsByTagName(Bstr(name).get(), list.Receive())) || FAILED(list->get_length(&count))) {
-      return elements;
-    }
-    for (long index = 0; index < count; ++index) {
-      ComPtr<IXMLDOMNode> node;
-      ComPtr<IXMLDOMElement> element;
-      if (SUCCEEDED(list->get_item(index, node.Receive())) &&
-          SUCCEEDED(node->QueryInterface(IID_IXMLDOMElement, element.ReceiveVoid()))) {
-        elements.emplace_back(std::move(element));
-      }
-    }
-    return elements;
-  }
-
- private:
-  ComPtr<IXMLDOMElement> element_;
-};
-
-// The manifest as the platform's parser reads it; false when it is no well-formed XML.
-class Manifest {
- public:
-  explicit Manifest(const std::wstring& path) {
-    ComPtr<IXMLDOMDocument> document;
-    HRESULT result =
-        CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument, document.ReceiveVoid());
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    if (SUCCEEDED(result)) result = document->put_async(VARIANT_FALSE);
-    if (SUCCEEDED(result)) {
-      VARIANT source{};
-      V_VT(&source) = VT_BSTR;
-      const Bstr file(path);
-      V_BSTR(&source) = file.get();
-      result = document->load(source, &loaded);
-    }
-    if (SUCCEEDED(result) && loaded) document_ = std::move(document);
-  }
-  explicit operator bool() const { return static_cast<bool>(document_); }
-
-  // The elements called `name` anywhere in the manifest.
-  std::vector<ManifestElement> Named(const wchar_t* name) const {
-    return ManifestElement::Named(document_.get(), name);
-  }
-
- private:
-  ComPtr<IXMLDOMDocument> document_;
-};
+// An identity attribute of a manifest's element, in the platform's own spelling.
+std::optional<std::wstring> IdentityAttribute(const ManifestElement& element, const wchar_t* name) {
+  return Identity(element.Attribute(name));
+}
 
 // Where roster's registration stands under the classes root: a folder and a key in it.
 struct RegistryPlace {
@@ -355,14 +289,14 @@ class PortableDemo : public testing::Test {
   static inline bool recording_ringer_in_place_ = false;
 };
 
-TEST_F(PortableDemo, TheZipHoldsTheBuiltDemoRosterStandInRingerAndTheManifestAsTheFolderDoes) {
+TEST_F(PortableDemo, TheZipHoldsThePortableDemoRosterAndStandInRingerAsTheFolderDoes) {
   struct Row {
     const wchar_t* name;
     const wchar_t* built;
   };
+  // No demo.exe.manifest: the program's own manifest would hide it.
   const Row rows[] = {
-      {L"demo.exe", L"DEMO_EXE"},
-      {kManifest, L"DEMO_MANIFEST"},
+      {L"demo.exe", L"PORTABLE_DEMO_EXE"},
       {L"ringer.dll", L"STAND_IN_RINGER"},
       {L"roster.dll", L"ROSTER_DLL"},
   };
@@ -386,14 +320,15 @@ TEST_F(PortableDemo, TheZipHoldsTheBuiltDemoRosterStandInRingerAndTheManifestAsT
 std::optional<ManifestElement> WithIdentity(const std::vector<ManifestElement>& elements, const wchar_t* attribute,
                                             const std::wstring& id) {
   for (const ManifestElement& element : elements) {
-    if (element.IdentityAttribute(attribute) == id) return element;
+    if (IdentityAttribute(element, attribute) == id) return element;
   }
   return std::nullopt;
 }
 
-TEST_F(PortableDemo, TheManifestNamesTheRosterBesideTheDemoWithTheIdentitiesOfItsTypeLibraries) {
-  const Manifest manifest(Unpacked() + kManifest);
-  ASSERT_TRUE(manifest) << "the manifest does not read as XML";
+TEST_F(PortableDemo, TheProgramsManifestNamesTheRosterBesideItWithTheIdentitiesOfItsTypeLibraries) {
+  // DPI-aware, as the demo a setup installs is, in the one manifest the platform reads.
+  const Manifest manifest = test_support::ExpectDpiAwareManifest(Unpacked() + L"demo.exe", L"demo");
+  ASSERT_TRUE(manifest);
   const std::vector<ManifestElement> assembly = manifest.Named(L"assemblyIdentity");
   ASSERT_EQ(assembly.size(), 1u);
   EXPECT_EQ(assembly[0].Attribute(L"processorArchitecture"), sizeof(void*) == 8 ? L"amd64" : L"x86");
@@ -415,7 +350,7 @@ TEST_F(PortableDemo, TheManifestNamesTheRosterBesideTheDemoWithTheIdentitiesOfIt
     const std::optional<ManifestElement> served = WithIdentity(classes, L"clsid", library->class_id);
     ASSERT_TRUE(served) << "no comClass for " << Utf8(library->class_name);
     EXPECT_EQ(served->Attribute(L"progid"), roster_.roster.library_name + L"." + library->class_name);
-    EXPECT_EQ(served->IdentityAttribute(L"tlbid"), library->library_id);
+    EXPECT_EQ(IdentityAttribute(*served, L"tlbid"), library->library_id);
     EXPECT_FALSE(served->Attribute(L"threadingModel")) << "registration writes no threading model";
 
     const std::optional<ManifestElement> type_library = WithIdentity(libraries, L"tlbid", library->library_id);
@@ -427,8 +362,8 @@ TEST_F(PortableDemo, TheManifestNamesTheRosterBesideTheDemoWithTheIdentitiesOfIt
       const std::optional<ManifestElement> stub = WithIdentity(interfaces, L"iid", expected.id);
       ASSERT_TRUE(stub) << "no comInterfaceExternalProxyStub";
       EXPECT_EQ(stub->Attribute(L"name"), expected.name);
-      EXPECT_EQ(stub->IdentityAttribute(L"tlbid"), library->library_id);
-      EXPECT_EQ(stub->IdentityAttribute(L"proxyStubClsid32"), Text(kAutomationMarshaler));
+      EXPECT_EQ(IdentityAttribute(*stub, L"tlbid"), library->library_id);
+      EXPECT_EQ(IdentityAttribute(*stub, L"proxyStubClsid32"), Text(kAutomationMarshaler));
       constexpr WORD kAutomation = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION;
       EXPECT_EQ(expected.flags & kAutomation, kAutomation) << "the automation marshaler serves it";
     }
@@ -483,13 +418,14 @@ TEST_F(PortableDemo, WithAnotherRosterRegisteredForTheMachineTheDemoMapsTheOneBe
   });
   struct Row {
     const char* what;
-    // Where the demo runs from; a copy of demo.exe alone, without its manifest, when empty.
+    // Where the demo runs from; when empty, a copy of the demo.exe that a setup installs, whose manifest
+    // names no server, alone in a folder.
     std::wstring demo_folder;
     std::wstring expected;
   };
   const Row rows[] = {
       {"the unpacked package", Unpacked(), Unpacked() + L"roster.dll"},
-      {"demo.exe without the manifest, as the setup installs it", L"", registered},
+      {"the demo.exe a setup installs", L"", registered},
   };
   UseDirectory(EntryLine("Ann", "555-0100"));
   for (const Row& row : rows) {

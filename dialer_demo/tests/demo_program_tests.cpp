@@ -1,4 +1,5 @@
-// The real demo.exe on the screen, before any click: its window, its button and its end.
+// The real demo.exe on the screen, before any click: its window and button in place at the display's
+// resolution, its focus, its icon and its end.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,10 +10,12 @@
 #include "demo_run.h"
 #include "display.h"
 #include "environment.h"
+#include "gdi_object.h"
 #include "gui_driver.h"
 #include "loaded_library.h"
 #include "screen_pixels.h"
 #include "wait.h"
+#include "window_fit.h"
 
 namespace demo_test {
 namespace {
@@ -60,18 +63,60 @@ bool TitleBarShows(HWND window, HICON icon, int size) {
   return false;
 }
 
-TEST(DemoProgram, TheWindowSitsAtItsTwipsWithTheButtonFocusedAndClosingEndsTheProgram) {
+// Where the twips put the window at a high resolution, part of it would lie off the screen: there it
+// moves just inside the work area, on each axis on its own, and keeps its size.
+TEST(DemoLayout, TheClientAreaHasItsTwipsSizeAtItsTwipsPlaceOrJustInsideTheWorkArea) {
+  ASSERT_EQ(test_support::DisplayDpi(LOGPIXELSX), test_support::ExpectedDisplayDpi());
+  DemoRun run;
+  ASSERT_NE(run.form(), nullptr) << "no Form1";
+  RECT client;
+  GetClientRect(run.form(), &client);
+  EXPECT_EQ(client.right, PixelsX(8430));
+  EXPECT_EQ(client.bottom, PixelsY(4665));
+  RECT frame;
+  GetWindowRect(run.form(), &frame);
+  POINT corner{0, 0};
+  ClientToScreen(run.form(), &corner);
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  // The frame's far edge where the twips would put it.
+  const LONG placed_right = PixelsX(2985) + frame.right - corner.x;
+  const LONG placed_bottom = PixelsY(2730) + frame.bottom - corner.y;
+  if (placed_right <= work.right) {
+    EXPECT_EQ(corner.x, PixelsX(2985));
+  } else {
+    EXPECT_EQ(frame.right, work.right) << "moved just inside";
+  }
+  if (placed_bottom <= work.bottom) {
+    EXPECT_EQ(corner.y, PixelsY(2730));
+  } else {
+    EXPECT_EQ(frame.bottom, work.bottom) << "moved just inside";
+  }
+  EXPECT_EQ(test_support::OffWorkArea(run.form()), "");
+  EXPECT_TRUE(run.Close());
+}
+
+TEST(DemoLayout, PlaceCallSitsAtItsTwipsWithItsCaptionInsideIt) {
+  DemoRun run;
+  ASSERT_NE(run.go(), nullptr) << "no Form1 with a Place Call button";
+  RECT button;
+  GetWindowRect(run.go(), &button);
+  MapWindowPoints(nullptr, run.form(), reinterpret_cast<POINT*>(&button), 2);
+  EXPECT_EQ(button.left, PixelsX(3240));
+  EXPECT_EQ(button.top, PixelsY(3600));
+  EXPECT_EQ(button.right - button.left, PixelsX(1215));
+  EXPECT_EQ(button.bottom - button.top, PixelsY(495));
+  EXPECT_EQ(test_support::OutsideParent(run.go()), "");
+  const GdiObject<HFONT> font(test_support::CreateFormsFont());
+  EXPECT_EQ(test_support::ClippedText(run.go(), test_support::WindowText(run.go()), font.get()), "");
+  EXPECT_TRUE(run.Close());
+}
+
+TEST(DemoProgram, TheWindowIsAnOrdinaryOneWithTheButtonFocusedAndClosingEndsTheProgram) {
   DemoRun run;
   ASSERT_NE(run.go(), nullptr) << "no Form1 with a Place Call button";
   EXPECT_EQ(test_support::WindowText(run.form()), L"Form1");
-  RECT client;
-  GetClientRect(run.form(), &client);
-  POINT corner{0, 0};
-  ClientToScreen(run.form(), &corner);
-  EXPECT_EQ(corner.x, PixelsX(2985));
-  EXPECT_EQ(corner.y, PixelsY(2730));
-  EXPECT_EQ(client.right, PixelsX(8430));
-  EXPECT_EQ(client.bottom, PixelsY(4665));
+  EXPECT_EQ(test_support::WindowText(run.go()), L"Place Call");
 
   // An ordinary sizable top-level window with the usual title-bar buttons, in the task bar.
   const LONG style = GetWindowLongW(run.form(), GWL_STYLE);
@@ -80,13 +125,6 @@ TEST(DemoProgram, TheWindowSitsAtItsTwipsWithTheButtonFocusedAndClosingEndsThePr
   EXPECT_TRUE(GetWindowLongW(run.form(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
   EXPECT_EQ(GetWindow(run.form(), GW_OWNER), nullptr);
 
-  RECT button;
-  GetWindowRect(run.go(), &button);
-  MapWindowPoints(nullptr, run.form(), reinterpret_cast<POINT*>(&button), 2);
-  EXPECT_EQ(button.left, PixelsX(3240));
-  EXPECT_EQ(button.top, PixelsY(3600));
-  EXPECT_EQ(button.right - button.left, PixelsX(1215));
-  EXPECT_EQ(button.bottom - button.top, PixelsY(495));
   EXPECT_TRUE(GetWindowLongW(run.go(), GWL_STYLE) & WS_TABSTOP);
   EXPECT_EQ(GetWindow(run.go(), GW_HWNDNEXT), nullptr) << "the button is the window's only control";
   GUITHREADINFO thread{};

@@ -1,5 +1,5 @@
-// The resources of the built demo.exe, read from the file: the version block, the window's private
-// type library and the identity resource of its Form1 interface. The file may be another build's
+// The resources of the built demo.exe, read from the file: the manifest, the version block, the window's
+// private type library and the identity resource of its Form1 interface. The file may be another build's
 // (DEMO_EXE names it): its system is taken from its own headers.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "application_manifest.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
 #include "demo_form_idl.h"
@@ -38,6 +39,15 @@ class DemoResources : public testing::Test {
   void SetUp() override { ASSERT_TRUE(file_) << "demo.exe cannot be loaded as data"; }
   const test_support::ResourceFile file_{DemoPath()};
 };
+
+// DPI-aware, and with Roster taken from the registry: the manifest names no server of its own.
+TEST_F(DemoResources, TheManifestDeclaresTheProgramDpiAwareAndNamesNoServer) {
+  const ComApartment apartment(COINIT_APARTMENTTHREADED);
+  const test_support::Manifest manifest = test_support::ExpectDpiAwareManifest(DemoPath(), L"demo");
+  ASSERT_TRUE(manifest);
+  EXPECT_TRUE(manifest.Named(L"file").empty());
+  EXPECT_TRUE(manifest.Named(L"comClass").empty());
+}
 
 // Read as the system hands a file's version block out.
 TEST_F(DemoResources, TheVersionBlockDescribesTheApplicationWithoutSelfRegistration) {

@@ -37,18 +37,19 @@ struct Child {
   int left, top, width, height;
 };
 
-// In tab order.
+// In the dialog's order: each label just before its box, the number box read-only while browsing, the
+// bar named for screen readers.
 constexpr Child kChildren[] = {
     {L"STATIC", L"Name:", SS_LEFT | SS_NOPREFIX, 0, 240, 360, 615, 255},
-    {L"STATIC", L"Phone:", SS_LEFT | SS_NOPREFIX, 0, 240, 960, 615, 255},
     {L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 1080, 360, 3255, 285},
-    {L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 1080, 960, 3255, 285},
+    {L"STATIC", L"Phone:", SS_LEFT | SS_NOPREFIX, 0, 240, 960, 615, 255},
+    {L"EDIT", L"", ES_LEFT | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP, WS_EX_CLIENTEDGE, 1080, 960, 3255, 285},
     {L"BUTTON", L"Accept", BS_PUSHBUTTON | WS_TABSTOP, 0, 840, 1680, 975, 495},
     {L"BUTTON", L"Add", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 2280, 1680, 975, 495},
     {L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0, 3720, 1680, 975, 495},
-    {L"SCROLLBAR", L"", SBS_VERT | WS_TABSTOP, 0, 5040, 120, 255, 1935},
+    {L"SCROLLBAR", L"Entry", SBS_VERT | WS_TABSTOP, 0, 5040, 120, 255, 1935},
 };
-constexpr int kNameBox = 2, kNumberBox = 3, kScrollBar = 7;
+constexpr int kNameBox = 1, kNumberBox = 3, kScrollBar = 7;
 constexpr int kFirstId = 100;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -120,6 +121,12 @@ HRESULT BaselineDialog::CreateWindows() {
   const Scale scale = DisplayScale();
   RECT outer = scale.Of(1140, 1380, 5535, 2400);
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExtendedStyle);
+  // Kept on the work area, as the dialog is.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor);
+  OffsetRect(&outer, std::min(0L, monitor.rcWork.right - outer.right),
+             std::min(0L, monitor.rcWork.bottom - outer.bottom));
   // Owned by a hidden window, so it stays out of the task bar.
   owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
   window_ = UniqueWindow(CreateWindowExW(kExtendedStyle, kClass, L"Telephone Book", kStyle, outer.left, outer.top,
@@ -183,6 +190,9 @@ HRESULT BaselineDialog::ParseEntries(const std::wstring& text) {
 }
 
 void BaselineDialog::ShowModal() {
+  // Every showing starts in the name box with its text selected.
+  SendMessageW(name_box_, EM_SETSEL, 0, -1);
+  focus_ = name_box_;
   ShowWindow(window_.get(), SW_SHOW);
   MSG message;
   while (Visible()) {

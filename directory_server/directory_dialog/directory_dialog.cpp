@@ -33,9 +33,11 @@ Form1::Form1()
       Accept(L"Accept", {840, 1680, 975, 495}),
       Add(L"Add", {2280, 1680, 975, 495}),
       Cancel(L"Cancel", {3720, 1680, 975, 495}),
-      VScroll1({5040, 120, 255, 1935}, 10) {
-  AddControls({&Label1, &Label2, &Aname, &Phone, &Accept, &Add, &Cancel, &VScroll1});
-  Add.SetEnabled(false);
+      VScroll1({5040, 120, 255, 1935}, 10, L"Entry") {
+  // Each label is made just before its box, since screen readers name a box after the label made
+  // before it. Labels take no focus, so the tab order stays Aname, Phone, the buttons, the bar.
+  AddControls({&Label1, &Aname, &Label2, &Phone, &Accept, &Add, &Cancel, &VScroll1});
+  SetEntryMode(false);
   Aname.OnKeyDown([this](SHORT key_code, SHORT shift) { Aname_KeyDown(key_code, shift); });
   VScroll1.OnChange([this] { VScroll1_Change(); });
   Add.OnClick([this] { Add_Click(); });
@@ -102,11 +104,16 @@ void Form1::ShowEntriesReadAgain() {
   if (!entry_mode) ShowEntry(VScroll1.Value());
 }
 
+void Form1::OnShowing() {
+  Aname.SelectAll();
+  SetFocusTo(Aname);
+}
+
 void Form1::Aname_KeyDown(SHORT key_code, SHORT /*shift*/) {
   if (Add.Enabled() || key_code < kFirstEntryKey || key_code > kLastEntryKey) return;
   Skip_Change = VARIANT_TRUE;
   VScroll1.SetValue(lists_.Entry_Count - 1);
-  Add.SetEnabled(true);
+  SetEntryMode(true);
 }
 
 void Form1::VScroll1_Change() {
@@ -121,7 +128,7 @@ void Form1::VScroll1_Change() {
     return;
   }
   ShowEntry(VScroll1.Value());
-  Add.SetEnabled(false);
+  SetEntryMode(false);
 }
 
 void Form1::Add_Click() {
@@ -146,7 +153,7 @@ void Form1::Add_Click() {
     return;
   }
   // Browsing again before the value moves, so the change event shows the new entry.
-  Add.SetEnabled(false);
+  SetEntryMode(false);
   const int slot = lists_.Entry_Count - 1;
   VScroll1.SetMax(slot);
   VScroll1.SetValue(slot);
@@ -184,6 +191,11 @@ std::wstring_view Form1::NumberAt(int slot) const { return IsSlot(slot) ? lists_
 void Form1::ShowEntry(int slot) {
   Aname.SetText(NameAt(slot));
   Phone.SetText(NumberAt(slot));
+}
+
+void Form1::SetEntryMode(bool entry_mode) {
+  Add.SetEnabled(entry_mode);
+  Phone.SetLocked(!entry_mode);
 }
 
 }  // namespace telephone_book

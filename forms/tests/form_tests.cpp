@@ -87,6 +87,57 @@ TEST_F(FormLayout, ClientAreaSitsAtItsTwipsPositionWithItsTwipsSizeForEitherFram
   }
 }
 
+// A place in twips that puts a form off the work area is given up, on each axis on its own, for the
+// nearest one just inside; a form larger than the work area keeps its left and top edges inside.
+TEST_F(FormLayout, AFormThatWouldLieOffTheWorkAreaMovesJustInside) {
+  RECT work;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  const auto twips_x = [](LONG pixels) { return MulDiv(pixels, 1440, test_support::DisplayDpi(LOGPIXELSX)); };
+  const auto twips_y = [](LONG pixels) { return MulDiv(pixels, 1440, test_support::DisplayDpi(LOGPIXELSY)); };
+  enum class Edge { kAsPlaced, kLow, kHigh };
+  struct Row {
+    const char* label;
+    forms::TwipsRect client;
+    Edge horizontal;
+    Edge vertical;
+    // The system keeps a window no larger than the screen.
+    bool keeps_size = true;
+  };
+  const Row rows[] = {
+      {"off the right", {twips_x(work.right - 100), 1380, 5535, 2400}, Edge::kHigh, Edge::kAsPlaced},
+      {"off the bottom", {1140, twips_y(work.bottom - 50), 5535, 2400}, Edge::kAsPlaced, Edge::kHigh},
+      {"off the left and the top", {-3000, -3000, 5535, 2400}, Edge::kLow, Edge::kLow},
+      {"wider and taller than the work area",
+       {1140, 1380, twips_x(work.right - work.left) + 1440, twips_y(work.bottom - work.top) + 1440}, Edge::kLow,
+       Edge::kLow, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ProbeForm form(BorderStyle::kFixedDialog, false, row.client);
+    ASSERT_EQ(form.Show(), S_OK);
+    RECT frame;
+    GetWindowRect(form.hwnd(), &frame);
+    POINT corner{0, 0};
+    ClientToScreen(form.hwnd(), &corner);
+    switch (row.horizontal) {
+      case Edge::kAsPlaced: EXPECT_EQ(corner.x, PixelsX(row.client.left)); break;
+      case Edge::kLow: EXPECT_EQ(frame.left, work.left); break;
+      case Edge::kHigh: EXPECT_EQ(frame.right, work.right); break;
+    }
+    switch (row.vertical) {
+      case Edge::kAsPlaced: EXPECT_EQ(corner.y, PixelsY(row.client.top)); break;
+      case Edge::kLow: EXPECT_EQ(frame.top, work.top); break;
+      case Edge::kHigh: EXPECT_EQ(frame.bottom, work.bottom); break;
+    }
+    if (row.keeps_size) {
+      RECT client;
+      GetClientRect(form.hwnd(), &client);
+      EXPECT_EQ(client.right, PixelsX(row.client.width));
+      EXPECT_EQ(client.bottom, PixelsY(row.client.height));
+    }
+  }
+}
+
 TEST_F(FormTest, ModalShowingDisablesExactlyTheOtherEnabledWindowsOfTheThreadAndRestoresThem) {
   PlainWindow shown(true, true), hidden(false, true), disabled(true, false);
   ProbeForm form;

@@ -10,8 +10,9 @@
 
 class ProbeForm : public forms::Form {
  public:
-  explicit ProbeForm(forms::BorderStyle border = forms::BorderStyle::kFixedDialog, bool in_taskbar = false)
-      : Form({L"Probe", {1140, 1380, 5535, 2400}, border, in_taskbar, L"probe title"}),
+  explicit ProbeForm(forms::BorderStyle border = forms::BorderStyle::kFixedDialog, bool in_taskbar = false,
+                     forms::TwipsRect client = {1140, 1380, 5535, 2400})
+      : Form({L"Probe", client, border, in_taskbar, L"probe title"}),
         Box(L"start", {240, 360, 3255, 285}),
         Button(L"Go", {840, 1680, 975, 495}),
         Bar({5040, 120, 255, 1935}, 10) {

@@ -1,10 +1,16 @@
-// The bare baseline for helix's benchmark: a plain Win32 program with no framework, a frame with one child
-// window that sets the same pixel format and draws the same scene with the same OpenGL calls. It is the
-// reference for what this platform allows; the scene code below mirrors CHelixView call for call.
+// The bare baseline for helix's benchmark: a plain Win32 program with no framework, a frame with a menu
+// and one child window that sets the same pixel format and draws the same scene with the same OpenGL
+// calls. It is the reference for what this platform allows; the scene code below mirrors CHelixView call
+// for call. Its Rotation command takes the road a program written by hand would: a WM_COMMAND to the
+// frame, whose procedure stores the twist and sends the view its paint.
 //
 //   baseline.exe                                   shows the picture until closed (start-up measurement)
-//   baseline.exe --turns MINE THEIRS FIRST REPS OUT  times REPS paints of the scene and of an empty paint at
-//                                                  800 x 600, one per turn (see turns.h), rows into OUT
+//   baseline.exe --turns MINE THEIRS FIRST REPS OUT  REPS turns at 800 x 600 (see turns.h), rows into OUT:
+//                                                  a paint of the scene sent to the view, or in every
+//                                                  second turn a Rotation command sent to the frame, and
+//                                                  then an empty paint
+//   baseline.exe --steps MINE THEIRS FIRST REPS OUT  the same turns, each paint and command traced step by
+//                                                  step (see step_marks.h), one line each into OUT
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -15,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "step_marks.h"
 #include "turns.h"
 
 namespace {
@@ -211,8 +218,36 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
 
 HWND g_view = nullptr;
 
+// The frame's menu: the two Rotation items that the benchmark chooses.
+constexpr UINT kRotation45 = 1;
+constexpr UINT kRotationMinus15 = 2;
+
+HMENU CreateFrameMenu() {
+  HMENU rotation = CreatePopupMenu();
+  AppendMenuW(rotation, MF_STRING, kRotation45, L"45");
+  AppendMenuW(rotation, MF_STRING, kRotationMinus15, L"-15");
+  HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(rotation), L"&Rotation");
+  return bar;
+}
+
+// What a Rotation command does: stores the twist and repaints the view before it returns.
+LRESULT ShowRotation(float degrees) {
+  g_scene.rotation = degrees;
+  SendMessageW(g_view, WM_PAINT, 0, 0);
+  return 0;
+}
+
 LRESULT CALLBACK FrameProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case kRotation45:
+          return ShowRotation(45.0f);
+        case kRotationMinus15:
+          return ShowRotation(-15.0f);
+      }
+      break;
     case WM_CREATE:
       g_view = CreateWindowExW(0, L"BaselineView", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                0, 0, 0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -241,8 +276,12 @@ HWND CreateFrame(HINSTANCE instance, int width, int height) {
   frame_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   frame_class.lpszClassName = L"BaselineFrame";
   if (!RegisterClassW(&view_class) || !RegisterClassW(&frame_class)) return nullptr;
-  return CreateWindowExW(0, L"BaselineFrame", L"baseline", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, width,
-                         height, nullptr, nullptr, instance, nullptr);
+  HMENU menu = CreateFrameMenu();
+  // The frame owns its menu from here on and destroys it with itself.
+  const HWND frame = CreateWindowExW(0, L"BaselineFrame", L"baseline", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, menu, instance, nullptr);
+  if (!frame) DestroyMenu(menu);
+  return frame;
 }
 
 int RunMessageLoop() {
@@ -254,10 +293,13 @@ int RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
-// One turn: a paint of the scene (twist alternating like helix's commands) and an empty paint.
+// One turn: a paint of the scene or, in odd turns, a Rotation command, then an empty paint. Each is timed
+// first in its turn, as helix's command is: a paint right after another in the same turn costs more, its
+// picture's copy meeting the one before it. The twist changes every second turn, as helix's does, so that
+// both kinds draw both twists.
 int TimePaintsInTurns(HWND frame, const std::vector<std::wstring>& args) {
   RECT client = {0, 0, 800, 600};
-  AdjustWindowRect(&client, WS_OVERLAPPEDWINDOW, FALSE);
+  AdjustWindowRect(&client, WS_OVERLAPPEDWINDOW, TRUE);
   SetWindowPos(frame, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                SWP_NOZORDER | SWP_NOMOVE);
   ShowWindow(frame, SW_SHOWNORMAL);
@@ -267,17 +309,37 @@ int TimePaintsInTurns(HWND frame, const std::vector<std::wstring>& args) {
     return 1;
   }
   for (int i = 0; i < 20; ++i) SendMessageW(g_view, WM_PAINT, 0, 0);  // warms Mesa's code paths
+  const bool steps = args[1] == L"--steps";
+  if (steps && !bench::steps::WrapImports(frame, g_view)) return 1;
   std::vector<std::vector<double>> rows;
+  std::vector<std::string> traces;
+  if (steps) traces.push_back(bench::steps::NoteCostField());
+  const auto paint = [] { SendMessageW(g_view, WM_PAINT, 0, 0); };
+  int turn = 0;
   const bool ok = bench::TakeTurns(args[2], args[3], args[4] == L"1", _wtoi(args[5].c_str()), frame, [&] {
-    g_scene.rotation = rows.size() % 2 ? -15.0f : 45.0f;
-    const double scene = bench::TimeOnce([] { SendMessageW(g_view, WM_PAINT, 0, 0); });
-    g_scene.empty = true;
-    const double empty = bench::TimeOnce([] { SendMessageW(g_view, WM_PAINT, 0, 0); });
+    const bool minus15 = turn / 2 % 2 == 1;
+    const bool command = turn++ % 2 == 1;
+    if (!command) g_scene.rotation = minus15 ? -15.0f : 45.0f;
+    const auto first = [&] {
+      if (command) {
+        SendMessageW(frame, WM_COMMAND, MAKEWPARAM(minus15 ? kRotationMinus15 : kRotation45, 0), 0);
+      } else {
+        paint();
+      }
+    };
+    if (steps) {
+      traces.push_back((command ? "kind=command " : "kind=paint ") + bench::steps::Trace(first));
+      g_scene.empty = true;
+      traces.push_back("kind=empty " + bench::steps::Trace(paint));
+    } else {
+      const double timed = bench::TimeOnce(first);
+      g_scene.empty = true;
+      rows.push_back({timed, bench::TimeOnce(paint)});
+    }
     g_scene.empty = false;
-    rows.push_back({scene, empty});
   });
   DestroyWindow(frame);
-  return ok && bench::WriteRows(args[6], rows) ? 0 : 1;
+  return ok && (steps ? bench::WriteLines(args[6], traces) : bench::WriteRows(args[6], rows)) ? 0 : 1;
 }
 
 }  // namespace
@@ -287,7 +349,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const std::vector<std::wstring> args(argv, argv + argc);
   LocalFree(argv);
-  const bool timing = args.size() == 7 && args[1] == L"--turns";
+  const bool timing = args.size() == 7 && (args[1] == L"--turns" || args[1] == L"--steps");
   const HWND frame = CreateFrame(instance, CW_USEDEFAULT, CW_USEDEFAULT);
   if (!frame) return 1;
   if (timing) return TimePaintsInTurns(frame, args);

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Measures helix against the bare baseline in one run, interleaved, and prints medians (of each ratio,
 # the median of the rounds' own ratios):
-#   (a) a Rotation command to its complete picture at 800 x 600, against the baseline's paint of the same
-#       scene and an empty paint (clear and flush only), one repetition each in turns, each program's
-#       window on top in its own turn (see turns.h);
+#   (a) a Rotation command to its complete picture at 800 x 600, against the baseline's own Rotation
+#       command (a WM_COMMAND to its frame, which sends its view the paint, as a program written by hand
+#       would) and its paint of the same scene sent straight to its view, and an empty paint (clear and
+#       flush only); one repetition each in turns, each program's window on top in its own turn (see
+#       turns.h), the baseline's turns alternating between the command and the paint;
 #   (b) start to the first picture (the program first idle after its first paint) and to the window,
 #       observed from another process, with notepad's start to its window beside them;
 #   (c) the peak working set after the first picture.
+# With --steps it measures where the time of (a) goes instead: the same turns, each command and paint
+# traced at the platform calls that bound its steps (see step_marks.h), and prints the median of every
+# step and of every phase.
 #
-#   viewer/bench/run_bench.sh [--arch x86|x64] [COMMAND_REPETITIONS [START_ROUNDS]]
+#   viewer/bench/run_bench.sh [--arch x86|x64] [--steps] [COMMAND_REPETITIONS [START_ROUNDS]]
 #
 # Without --arch it measures each build this machine runs, x86 then x64, each in its own prefix
 # (build/<arch>/wineprefix) with its own Wine server; where 32-bit code cannot run, x64 alone.
@@ -18,9 +23,15 @@ cd "$root"
 
 # shellcheck source=tools/architectures.sh
 . "$root/tools/architectures.sh"
-select_architectures each "usage: $0 [--arch x86|x64] [COMMAND_REPETITIONS [START_ROUNDS]]" "$@" || exit $?
+select_architectures each "usage: $0 [--arch x86|x64] [--steps] [COMMAND_REPETITIONS [START_ROUNDS]]" "$@" ||
+  exit $?
 shift "$architecture_arguments"
-repetitions=${1:-600}
+mode=--turns
+if [ "${1:-}" = --steps ]; then
+  mode=--steps
+  shift
+fi
+repetitions=${1:-1200}
 rounds=${2:-21}
 
 "$root/tools/setup.sh"
@@ -40,6 +51,38 @@ field() { values "$1" "$2" | median; }
 # The median of the rounds' own ratios of two columns of numbers: a slow stretch of the machine, which
 # touches both sides of a round, moves it least.
 ratio() { paste "$1" "$2" | awk '{ print $1 / $2 }' | median | awk '{ printf "%.2f", $1 }'; }
+# Column $1 of the rows of file $2 from the rounds of kind $3: "paint" (the odd rounds, in which the
+# baseline painted the scene) or "command" (the even ones, in which it took its Rotation command).
+rounds_of() { awk -v column="$1" -v kind="$3" '(NR % 2 == 1) == (kind == "paint") { print $column }' "$2"; }
+# The values of the field named exactly $1 in the lines of kind $2 of file $3 (see step_marks.h).
+step_values() {
+  awk -v key="$1" -v kind="kind=$2" '$1 == kind {
+    for (i = 2; i <= NF; ++i) { n = index($i, "="); if (substr($i, 1, n - 1) == key) print substr($i, n + 1) }
+  }' "$3"
+}
+step_median() {
+  local found
+  found=$(step_values "$@")
+  if [ -n "$found" ]; then echo "$found" | median | awk '{ printf "%.1f", $1 }'; else echo -; fi
+}
+
+# The median of each phase and each step of helix's commands ($1) and the baseline's commands, paints
+# and empty paints ($2), in microseconds, one row each: phases in their order, each followed by its steps.
+step_table() {
+  local steps phase step
+  steps=$(awk '$1 ~ /^kind=/ && !seen[$1]++ { for (i = 2; i <= NF; ++i) { split($i, part, "="); print part[1] } }' \
+    "$1" "$2" | awk '!seen[$0]++')
+  printf '%-64s %9s %9s %9s %9s\n' "step (us)" "helix" "command" "paint" "empty"
+  for phase in route handler paint draw after total; do
+    printf '%-64s %9s %9s %9s %9s\n' "$phase" "$(step_median "$phase" command "$1")" \
+      "$(step_median "$phase" command "$2")" "$(step_median "$phase" paint "$2")" "$(step_median "$phase" empty "$2")"
+    for step in $(echo "$steps" | grep "^$phase/"); do
+      printf '  %-62s %9s %9s %9s %9s\n' "${step#*/}" "$(step_median "$step" command "$1")" \
+        "$(step_median "$step" command "$2")" "$(step_median "$step" paint "$2")" "$(step_median "$step" empty "$2")"
+    done
+  done
+  echo "each step includes one clock reading: $(values note "$1" | head -1) us in helix, $(values note "$2" | head -1) us in the baseline"
+}
 
 # Starts helix, baseline or notepad once in the build of $bench and $build and adds its figures to
 # $out/start_<program>.txt.
@@ -66,17 +109,26 @@ measure() (
   wine "$bench/bench_probe.exe" hold </dev/null >/dev/null 2>&1 &
   holder=$!
 
-  # (a) One command of helix, then one paint of the baseline (scene, then empty), and so on.
-  wine "$bench/baseline.exe" --turns helix_bench_baseline helix_bench_helix 0 "$repetitions" \
+  # (a) One command of helix, then one turn of the baseline (its command or its paint, then an empty
+  # paint), and so on.
+  wine "$bench/baseline.exe" "$mode" helix_bench_baseline helix_bench_helix 0 "$repetitions" \
     "$(windows_path "$out/baseline.txt")" </dev/null >/dev/null 2>&1 &
   baseline=$!
-  wine "$bench/helix_bench.exe" --turns helix_bench_helix helix_bench_baseline 1 "$repetitions" \
+  wine "$bench/helix_bench.exe" "$mode" helix_bench_helix helix_bench_baseline 1 "$repetitions" \
     "$(windows_path "$out/helix.txt")" </dev/null >/dev/null 2>&1
   wait "$baseline"
-  local command_ms scene_ms empty_ms
+  if [ "$mode" = --steps ]; then
+    echo "== $arch build ($build), prefix $build/wineprefix"
+    echo "llvmpipe threads: $threads (cores: $(nproc)); $repetitions turns each, traced"
+    echo "load average (1, 5, 15 minutes): $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
+    step_table "$out/helix.txt" "$out/baseline.txt"
+    return
+  fi
+  local command_ms bare_command_ms scene_ms empty_ms
   command_ms=$(awk '{ print $1 }' "$out/helix.txt" | median)
-  scene_ms=$(awk '{ print $1 }' "$out/baseline.txt" | median)
-  empty_ms=$(awk '{ print $2 }' "$out/baseline.txt" | median)
+  bare_command_ms=$(rounds_of 1 "$out/baseline.txt" command | median)
+  scene_ms=$(rounds_of 1 "$out/baseline.txt" paint | median)
+  empty_ms=$(rounds_of 2 "$out/baseline.txt" paint | median)
 
   # (b), (c) Start-up rounds, the three programs in turn, helix and the baseline taking turns at going first.
   local round
@@ -86,13 +138,17 @@ measure() (
   done
 
   echo "== $arch build ($build), prefix $build/wineprefix"
-  echo "llvmpipe threads: $threads (cores: $(nproc)); $repetitions paints each, $rounds start-ups each"
+  echo "llvmpipe threads: $threads (cores: $(nproc)); $repetitions turns each, $rounds start-ups each"
   echo "load average (1, 5, 15 minutes): $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
   echo "(a) command to complete picture, helix:      $command_ms ms"
-  echo "    paint of the same scene, baseline:       $scene_ms ms   helix / baseline = $(ratio \
-    <(awk '{ print $1 }' "$out/helix.txt") <(awk '{ print $1 }' "$out/baseline.txt"))"
+  echo "    command to complete picture, baseline:   $bare_command_ms ms   helix / baseline command = $(ratio \
+    <(rounds_of 1 "$out/helix.txt" command) <(rounds_of 1 "$out/baseline.txt" command))"
+  echo "    paint of the same scene, baseline:       $scene_ms ms   helix / baseline paint = $(ratio \
+    <(rounds_of 1 "$out/helix.txt" paint) <(rounds_of 1 "$out/baseline.txt" paint))"
+  echo "    baseline command / paint = $(ratio <(rounds_of 1 "$out/baseline.txt" command) \
+    <(rounds_of 1 "$out/baseline.txt" paint))"
   echo "    empty paint (clear and flush), baseline: $empty_ms ms   scene / empty = $(ratio \
-    <(awk '{ print $1 }' "$out/baseline.txt") <(awk '{ print $2 }' "$out/baseline.txt"))"
+    <(rounds_of 1 "$out/baseline.txt" paint) <(rounds_of 2 "$out/baseline.txt" paint))"
   local program
   for program in helix baseline notepad; do
     printf '(b) %-8s start to window %7s ms, to first picture (idle) %7s ms\n' "$program" \

@@ -74,15 +74,26 @@ bool TakeTurns(const std::wstring& mine, const std::wstring& theirs, bool starts
   return true;
 }
 
-// Writes one line per repetition, the columns separated by spaces.
-inline bool WriteRows(const std::wstring& path, const std::vector<std::vector<double>>& rows) {
+inline bool WriteLines(const std::wstring& path, const std::vector<std::string>& lines) {
   FILE* file = _wfopen(path.c_str(), L"w");
   if (!file) return false;
-  for (const auto& row : rows) {
-    for (size_t i = 0; i < row.size(); ++i) std::fprintf(file, i ? " %.4f" : "%.4f", row[i]);
-    std::fputc('\n', file);
-  }
+  for (const auto& line : lines) std::fprintf(file, "%s\n", line.c_str());
   return std::fclose(file) == 0;
+}
+
+// Writes one line per repetition, the columns separated by spaces.
+inline bool WriteRows(const std::wstring& path, const std::vector<std::vector<double>>& rows) {
+  std::vector<std::string> lines;
+  char number[32];
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      std::snprintf(number, sizeof number, i ? " %.4f" : "%.4f", row[i]);
+      line += number;
+    }
+    lines.push_back(line);
+  }
+  return WriteLines(path, lines);
 }
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // Every resource of the built helix.exe, read from the file as data: menu, accelerators, strings,
-// dialogs, icons, cursor, bitmap and version block, all in English (United States).
+// dialogs, icons, cursor, bitmap, version block and manifest, all in English (United States).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "application_manifest.h"
+#include "com_apartment.h"
 #include "environment.h"
 #include "framework_res.h"
 #include "icon_group.h"
@@ -86,12 +88,17 @@ BOOL CALLBACK CollectName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR fo
 TEST_F(HelixResources, AreAllInEnglishUnitedStates) {
   std::vector<std::pair<LPCWSTR, std::wstring>> names;
   for (LPCWSTR type : {RT_MENU, RT_ACCELERATOR, RT_STRING, RT_DIALOG, RT_GROUP_ICON, RT_ICON, RT_GROUP_CURSOR,
-                       RT_CURSOR, RT_BITMAP, RT_VERSION}) {
+                       RT_CURSOR, RT_BITMAP, RT_VERSION, RT_MANIFEST}) {
     EnumResourceNamesW(module_, type, &CollectName, reinterpret_cast<LONG_PTR>(&names));
   }
   ASSERT_FALSE(names.empty());
   for (const auto& [type, name] : names)
     EXPECT_EQ(name.find(L"another language"), std::wstring::npos) << test_support::Utf8(name);
+}
+
+TEST_F(HelixResources, TheManifestDeclaresTheViewerDpiAware) {
+  const ComApartment apartment(COINIT_APARTMENTTHREADED);
+  EXPECT_TRUE(test_support::ExpectDpiAwareManifest(HelixPath(), L"helix"));
 }
 
 struct MenuItem {

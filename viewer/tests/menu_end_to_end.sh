@@ -8,17 +8,11 @@ set -euo pipefail
 
 # shellcheck source=viewer/tests/screen_capture.sh
 . "$(dirname "$0")/screen_capture.sh"
+# shellcheck source=tools/wine_session.sh
+. "$(dirname "$0")/../../tools/wine_session.sh"
 
 start_helix
-
-# Bounded polling for the main window.
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --onlyvisible --name '^Untitled - helix$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "helix showed no window within 10 s"
+window=$(wait_for_window "Untitled - helix" 10) || fail "helix showed no window within 10 s"
 # Without a window manager the keyboard focus follows the pointer, and Wine gives it to the window it
 # activates; keys sent before the window holds it go elsewhere.
 xdotool mousemove --window "$window" 300 200

@@ -49,6 +49,7 @@ class Form1 : public forms::Form {
   forms::Label Label1;
   forms::Label Label2;
   forms::TextBox Aname;
+  // Locked while browsing, when it shows the stored number that Accept hands back.
   forms::TextBox Phone;
   forms::CommandButton Accept;
   // Enabled while a typed entry waits to be added (entry mode), disabled while browsing.
@@ -60,6 +61,9 @@ class Form1 : public forms::Form {
  protected:
   HRESULT OnLoad() override;
   HRESULT OnShowAgain() override;
+  // Every showing starts in the name box with its text selected, so that typing replaces it and no
+  // key reaches a button that held the focus when the last showing ended.
+  void OnShowing() override;
 
  private:
   void OnClose() override { Cancel_Click(); }
@@ -76,6 +80,8 @@ class Form1 : public forms::Form {
   // After the lists were read again: the bar over the new range, at the same place where that still
   // holds an entry (at the last entry in entry mode, whose typed text stays), else at the first.
   void ShowEntriesReadAgain();
+  // Entry mode enables Add and opens the number box for typing; browsing undoes both.
+  void SetEntryMode(bool entry_mode);
   void Warn(const std::wstring& text);
   // Reads the setting into directory_path_ and notes whether it was the setting that failed.
   HRESULT ReadDirectoryPath();

@@ -10,6 +10,7 @@
 #include "directory_test_files.h"
 #include "files.h"
 #include "import_hook.h"
+#include "keyboard.h"
 #include "utf8.h"
 #include "wait.h"
 
@@ -435,6 +436,104 @@ TEST_F(DialogBehaviour, AQuitDuringAShowingEndsItAsCancelSoTheEarlierAcceptIsNot
   EXPECT_EQ(dialog_->Result(), VARIANT_FALSE);
   EXPECT_EQ(dialog_->Result_Name().view(), NameOf(2));
   EXPECT_EQ(dialog_->Result_Num().view(), NumberOf(2));
+}
+
+// However a showing ends, and wherever it leaves the focus, the next one starts in the name box with its
+// whole text selected, so that what a person types replaces the name. A space is the sharpest key: on a
+// button that kept the focus, it would press it.
+TEST_F(DialogBehaviour, EveryShowingStartsInTheNameBoxWithItsTextSelectedSoTypingReplacesTheName) {
+  WriteDirectory(NumberedEntries(10));
+  using Button = forms::CommandButton Form1::*;
+  struct Row {
+    const char* ending;
+    Button focus_left_on;
+    // Ends the showing; null for the close box.
+    Button button;
+  };
+  const Row rows[] = {
+      {"Accept", &Form1::Accept, &Form1::Accept},
+      {"Cancel", &Form1::Cancel, &Form1::Cancel},
+      {"the close box", &Form1::Accept, nullptr},
+  };
+  const auto starts_in_the_name_box = [&] {
+    OnGui([&] {
+      EXPECT_EQ(GetFocus(), aname());
+      DWORD start = 1, end = 0;
+      SendMessageW(aname(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, 0u);
+      EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(aname())));
+      EXPECT_GT(end, 0u);
+    });
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ending);
+    dialog_ = std::make_unique<Form1>();
+    ShowWhile([&] {
+      starts_in_the_name_box();
+      BrowseTo(2);
+      OnGui([&] { SetFocus(((*dialog_).*row.focus_left_on).hwnd()); });
+      if (row.button) {
+        Press(((*dialog_).*row.button).hwnd());
+      } else {
+        PostMessageW(dialog_->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      EXPECT_TRUE(test_support::WaitUntil([&] { return !IsWindowVisible(dialog_->hwnd()); }));
+    });
+    const VARIANT_BOOL accepted = dialog_->Result();
+    ShowWhile([&] {
+      starts_in_the_name_box();
+      EXPECT_TRUE(test_support::PressKeysAndWait(
+          dialog_->hwnd(), {VK_SPACE}, [&] { return roster_test::DialogWindow::TextOf(aname()) == L" "; },
+          "a space typed at the second showing"));
+      EXPECT_TRUE(dialog_->Visible()) << "the space pressed a button";
+      EXPECT_EQ(Now(), (State{L" ", NumberOf(2), true, 9, 9, false, 10}));
+    });
+    EXPECT_EQ(dialog_->Result(), accepted) << "the space pressed a button";
+  }
+}
+
+// While browsing, the number box shows the stored number that Accept hands back and takes no typing; in
+// entry mode it takes the typed number, which Add stores. Typed with the real keyboard, as a person does.
+TEST_F(DialogBehaviour, ThePhoneBoxTakesTypingOnlyInEntryModeSoAcceptNeverContradictsWhatIsShown) {
+  WriteDirectory(NumberedEntries(10));
+  ShowWhile([&] {
+    BrowseTo(3);
+    ASSERT_TRUE(test_support::FocusWindow(dialog_->hwnd()));
+    OnGui([&] {
+      SetFocus(phone());
+      SendMessageW(phone(), EM_SETSEL, 0, 0);
+    });
+    // The selection that Shift+End makes shows that the keys before it have been handled.
+    const int length = static_cast<int>(NumberOf(3).size());
+    test_support::PressKeys({'7'});
+    test_support::PressKeys({VK_BACK});
+    test_support::PressKeys({VK_DELETE});
+    test_support::PressKeys({VK_SHIFT, VK_END});
+    EXPECT_TRUE(test_support::WaitUntil([&] {
+      DWORD start = 1, end = 0;
+      OnGui([&] {
+        SendMessageW(phone(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      });
+      return start == 0 && end == static_cast<DWORD>(length);
+    }));
+    EXPECT_EQ(Now(), Browsing(3, 10));
+    Press(dialog_->Accept.hwnd());
+  });
+  EXPECT_EQ(dialog_->Result_Name().view(), NameOf(3));
+  EXPECT_EQ(dialog_->Result_Num().view(), NumberOf(3));
+
+  ShowWhile([&] {
+    HWND window = dialog_->hwnd();
+    ASSERT_TRUE(test_support::ReplaceTypedText(window, aname(), L"Ada Lovelace"));
+    ASSERT_TRUE(test_support::PressKeysAndWait(
+        window, {VK_TAB}, [&] { return test_support::HasFocus(phone()); }, "Tab to the number"));
+    ASSERT_TRUE(test_support::ReplaceTypedText(window, phone(), L"555-0199"));
+    Press(dialog_->Add.hwnd());
+    EXPECT_EQ(Now(), (State{L"Ada Lovelace", L"555-0199", false, 10, 10, false, 11}));
+    // Browsing again: locked once more.
+    OnGui([&] { EXPECT_TRUE(GetWindowLongW(phone(), GWL_STYLE) & ES_READONLY); });
+  });
+  EXPECT_EQ(DirectoryBytes(), NumberedEntries(10) + EntryLine(L"Ada Lovelace", L"555-0199"));
 }
 
 TEST_F(DialogBehaviour, AnEmptyDirectoryShowsEmptyBoxesAcceptsAnEmptyEntryAndTakesItsFirstEntryInSlotZero) {

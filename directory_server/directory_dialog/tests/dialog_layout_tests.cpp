@@ -4,6 +4,7 @@
 #include "dialog_fixture.h"
 #include "display.h"
 #include "utf8.h"
+#include "window_fit.h"
 
 namespace dialog_test {
 namespace {
@@ -76,7 +77,8 @@ TEST_F(DialogLayout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi)
       {&dialog_->Accept, L"Button", L"Accept", Expected(840, 1680, 975, 495)},
       {&dialog_->Add, L"Button", L"Add", Expected(2280, 1680, 975, 495)},
       {&dialog_->Cancel, L"Button", L"Cancel", Expected(3720, 1680, 975, 495)},
-      {&dialog_->VScroll1, L"ScrollBar", L"", Expected(5040, 120, 255, 1935)},
+      // Its text is the name screen readers give it; a scroll bar shows no text.
+      {&dialog_->VScroll1, L"ScrollBar", L"Entry", Expected(5040, 120, 255, 1935)},
   };
   ShowWhile([&] {
     OnGui([&] {
@@ -97,6 +99,29 @@ TEST_F(DialogLayout, EveryControlHasItsKindTextAndPlaceInPixelsAtTheDisplaysDpi)
       // No button is a default button.
       for (forms::Control* button : {&dialog_->Accept, &dialog_->Add, &dialog_->Cancel})
         EXPECT_EQ(GetWindowLongW(button->hwnd(), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+    });
+  });
+}
+
+TEST_F(DialogLayout, EveryControlAndItsTextFitInsideTheClientAreaAndTheWindowLiesOnTheScreen) {
+  // A box scrolls a long text sideways: only its line's height must fit.
+  WriteDirectory(EntryLine(L"Ada Lovelace", L"+44 20 7946 0001"));
+  ShowWhile([&] {
+    OnGui([&] {
+      EXPECT_EQ(test_support::OffWorkArea(dialog_->hwnd()), "");
+      // The form's one font; a scroll bar keeps none of its own.
+      const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog_->Aname.hwnd(), WM_GETFONT, 0, 0));
+      ASSERT_NE(font, nullptr);
+      const forms::Control* controls[] = {&dialog_->Label1, &dialog_->Label2, &dialog_->Aname,
+                                          &dialog_->Phone,  &dialog_->Accept, &dialog_->Add,
+                                          &dialog_->Cancel, &dialog_->VScroll1};
+      for (const forms::Control* control : controls) {
+        HWND window = control->hwnd();
+        const std::wstring text = test_support::WindowText(window);
+        SCOPED_TRACE(testing::Message() << "control with text " << test_support::Utf8(text));
+        EXPECT_EQ(test_support::OutsideParent(window), "");
+        EXPECT_EQ(test_support::ClippedText(window, text, font), "");
+      }
     });
   });
 }

@@ -43,7 +43,7 @@ bool DialogWindowOnThread(DWORD thread_id) {
 }
 
 DialogWindow::DialogWindow(HWND window) : window_(window) {
-  // The controls in their creation order: the two labels, the two boxes, the three buttons, the bar.
+  // The controls in their creation order: each label before its box, the three buttons, the bar.
   std::vector<HWND> boxes;
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     const std::wstring kind = ClassOf(child);

@@ -314,4 +314,53 @@ TEST_F(Script, SeesTheFailuresNumberAndTextInItsErrorObject) {
   EXPECT_FALSE(DialogWindow::Find(script.id()));
 }
 
+// The sample script people copy, tools/get_entry.vbs, tells its three outcomes apart by its exit code and
+// says what happened, a failure with its reason.
+TEST_F(RosterProcessTest, TheSampleScriptTellsAcceptedCancelledAndFailedApart) {
+  enum class Answer { kAccept, kCancel, kNone };
+  enum class Before { kNothing, kFileRemoved, kUnregistered };
+  struct Row {
+    const char* what;
+    Before before;
+    Answer answer;
+    DWORD exit_code;
+    std::vector<std::wstring> said;  // parts of what the script prints
+  };
+  // In this order: each failure leaves its cause for the rows after it.
+  const Row rows[] = {
+      {"accepted", Before::kNothing, Answer::kAccept, 0, {L"Accepted: " + NameOf(0) + L", " + NumberOf(0) + L"\r\n"}},
+      {"cancelled", Before::kNothing, Answer::kCancel, 1, {L"Cancelled.\r\n"}},
+      {"the directory file missing", Before::kFileRemoved, Answer::kNone, 2,
+       {L"Failed: GetEntry failed: ", path_, L"(0x80070002)"}},
+      {"roster not registered", Before::kUnregistered, Answer::kNone, 2,
+       {L"Failed: No Roster (is roster.dll registered?): ", L"(0x"}},
+  };
+  const test_support::ScratchFolder folder(L"sample_script");
+  const std::wstring output = folder.path() + L"said.txt";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.before == Before::kFileRemoved) {
+      ASSERT_TRUE(DeleteFileW(path_.c_str()));
+    }
+    if (row.before == Before::kUnregistered) {
+      ASSERT_EQ(roster_test::CallExport("DllUnregisterServer"), S_OK);
+    }
+    test_support::ChildProcess script(Quoted(test_support::SystemProgram(L"cscript.exe")) + L" //nologo " +
+                                          Quoted(test_support::Environment(L"SAMPLE_SCRIPT")),
+                                      L"", -1, output);
+    ASSERT_TRUE(script.started());
+    if (row.answer == Answer::kAccept) AnswerDialog(script, &DialogWindow::accept);
+    if (row.answer == Answer::kCancel) AnswerDialog(script, &DialogWindow::cancel);
+    ExpectEndsWith(script, row.exit_code);
+    EXPECT_FALSE(DialogWindow::Find(script.id()));
+    const std::optional<std::string> bytes = directory_test::ReadBytes(output);
+    ASSERT_TRUE(bytes) << "the script said nothing";
+    const std::wstring said(bytes->begin(), bytes->end());
+    for (const std::wstring& part : row.said) {
+      EXPECT_NE(said.find(part), std::wstring::npos)
+          << test_support::Utf8(said) << " does not hold " << test_support::Utf8(part);
+    }
+  }
+}
+
 }  // namespace

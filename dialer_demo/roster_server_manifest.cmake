@@ -1,14 +1,16 @@
-# Writes demo.exe's application manifest from roster's IDL files, the one place its identities are
-# written: for each file, its library's identity and version, its one class's identity, and the
-# identities of the library's interfaces, with the names they go by.
+# Writes the elements of the portable demo's application manifest that name roster.dll beside the program
+# as the server of Roster and Directory, from roster's IDL files, the one place their identities are
+# written: for each file, its library's identity and version, its one class's identity, and the identities
+# of the library's interfaces, with the names they go by. cmake/application_manifest.cmake puts them into
+# the manifest.
 #
-#   cmake -DIDLS=<roster.idl;directory.idl> -DIDL_READER=<cmake/idl_reader.cmake> -DTEMPLATE=<manifest.in>
-#         -DOUTPUT=<manifest> -DSERVER_FILE=<roster.dll> -DARCHITECTURE=<x86|x64> -DVERSION=<major.minor>
-#         -P demo_manifest.cmake
+#   cmake -DIDLS=<roster.idl;directory.idl> -DIDL_READER=<cmake/idl_reader.cmake>
+#         -DTEMPLATE=<roster_server.manifest.in> -DOUTPUT=<elements> -DSERVER_FILE=<roster.dll>
+#         -P roster_server_manifest.cmake
 
-foreach(input IDLS IDL_READER TEMPLATE OUTPUT SERVER_FILE ARCHITECTURE VERSION)
+foreach(input IDLS IDL_READER TEMPLATE OUTPUT SERVER_FILE)
   if(NOT DEFINED ${input})
-    message(FATAL_ERROR "demo_manifest.cmake needs -D${input}=...")
+    message(FATAL_ERROR "roster_server_manifest.cmake needs -D${input}=...")
   endif()
 endforeach()
 
@@ -55,19 +57,7 @@ foreach(idl_file IN LISTS IDLS)
       "      proxyStubClsid32=\"{00020424-0000-0000-C000-000000000046}\" tlbid=\"{${library_id}}\"/>\n")
   endforeach()
 endforeach()
+# The template's last line ends the elements.
+string(REGEX REPLACE "\n$" "" PROXY_STUBS "${PROXY_STUBS}")
 
-# The manifest's own version has four parts; the platform's name for x64 is amd64.
-if(NOT VERSION MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
-  message(FATAL_ERROR "the version ${VERSION} is not one to four numbers")
-endif()
-set(MANIFEST_VERSION "${VERSION}")
-while(NOT MANIFEST_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
-  string(APPEND MANIFEST_VERSION ".0")
-endwhile()
-if(ARCHITECTURE STREQUAL "x64")
-  set(PROCESSOR_ARCHITECTURE amd64)
-else()
-  set(PROCESSOR_ARCHITECTURE x86)
-endif()
-
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY NEWLINE_STYLE CRLF)
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
