@@ -125,8 +125,7 @@ TEST_F(DirectoryScript, GetsEachAnswerOfTheDirectoryInEitherLanguage) {
        L"error 0x80070002|RosterLib.Directory|The directory file \"" + path_ + L"\" does not exist."},
       {"a VBScript Add of a name that the file's code page cannot store", Language::kVBScript,
        L"add \u0418\u0432\u0430\u043d 1", 3, Person::kAway,
-       L"error 0x80040201|RosterLib.Directory|The entry \"\u0418\u0432\u0430\u043d\", \"1\" cannot be added to " +
-           file +
+       L"error 0x80040201|RosterLib.Directory|The new entry \"\u0418\u0432\u0430\u043d\" cannot be saved in " + file +
            L": its name or number holds a double quote, a line break or a character that the directory file cannot "
            L"store. The file was left as it was."},
   };
