@@ -56,7 +56,7 @@ class Form {
   // Where the last load failed; kNone after a load that succeeded.
   LoadFailure LastLoadFailure() const { return load_failure_; }
 
-  // Loads if needed (or runs OnShowAgain), then shows the form; a showing of a hidden form raises the
+  // Loads if needed (or runs OnShowAgain), then shows the form. Both showings of a hidden form raise the
   // showing event first.
   HRESULT Show();
   // Loads if needed (or runs OnShowAgain), then shows the form on the calling thread with every other
@@ -89,8 +89,8 @@ class Form {
   // Before each later showing of the loaded form, while it is still hidden; a failure ends that showing
   // before anything shows, and the form stays loaded.
   virtual HRESULT OnShowAgain() { return S_OK; }
-  // The showing event, after the load and before each showing of a hidden form, the first and every
-  // later one: the place to choose where the person starts.
+  // The showing event, after the load (or OnShowAgain) and before each showing of a hidden form, the first
+  // and every later one: the place to choose where the person starts.
   virtual void OnShowing() {}
   // The title bar's close button or Alt+F4; by default the form only hides.
   virtual void OnClose() { Hide(); }

@@ -79,6 +79,15 @@ class DialogBehaviour : public DialogTest {
     EXPECT_NE(GetDlgItem(box, IDCANCEL), nullptr);
     Answer(box, button_id);
   }
+  // Entry mode through a key that types nothing (End), then the entry put into the boxes.
+  void EnterEntry(const wchar_t* name, const wchar_t* number) {
+    Key(aname(), VK_END);
+    OnGui([&] {
+      SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+      SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(number));
+    });
+    ASSERT_TRUE(Now().add_enabled);
+  }
   HWND aname() { return dialog_->Aname.hwnd(); }
   HWND phone() { return dialog_->Phone.hwnd(); }
 };
@@ -367,11 +376,7 @@ TEST_F(DialogBehaviour, AnAdditionKeepsWhatAnotherProgramWroteMeanwhileAndShowsI
   WriteDirectory(NumberedEntries(10));
   ShowWhile([&] {
     ASSERT_TRUE(directory_test::WriteBytes(path_, NumberedEntries(10) + EntryLine(L"Zed", L"9")));
-    Key(aname(), VK_END);
-    OnGui([&] {
-      SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ada"));
-      SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"5550199"));
-    });
+    EnterEntry(L"ada", L"5550199");
     Press(dialog_->Add.hwnd());
     EXPECT_EQ(Now(), (State{L"ada", L"5550199", false, 11, 11, false, 12}));
     UserScroll(SB_LINEUP);
@@ -400,11 +405,7 @@ TEST_F(DialogBehaviour, AnAdditionLeavesEveryEarlierLineAsItWasAndWritesInTheFil
     dialog_ = std::make_unique<Form1>();
     WriteDirectory(row.file);
     ShowWhile([&] {
-      Key(aname(), VK_END);
-      OnGui([&] {
-        SendMessageW(aname(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.name));
-        SendMessageW(phone(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2"));
-      });
+      EnterEntry(row.name, L"2");
       Press(dialog_->Add.hwnd());
       EXPECT_FALSE(MessageBoxOnView());
       Press(dialog_->Accept.hwnd());
