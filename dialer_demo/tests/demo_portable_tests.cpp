@@ -1,7 +1,7 @@
 // The demo as its package ships it: demo-portable-<architecture>.zip unpacked into a fresh folder of a
 // prefix where nothing of roster is registered. The manifest in its demo.exe read back against the type
-// library of the roster.dll beside it, the road of a Place Call click from another current folder to the recording
-// ringer.dll, and the roster.dll the demo maps while another copy is registered for the machine.
+// libraries of the roster.dll beside it, the road of a Place Call click from another current folder to the
+// recording ringer.dll, and the roster.dll the demo maps while another copy is registered for the machine.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -68,7 +68,14 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-// --- The type library of the packaged roster.dll, through the platform's loader ---
+// --- The type libraries of the packaged roster.dll, through the platform's loader ---
+
+struct InterfaceIdentities {
+  std::wstring name;
+  std::wstring id;
+  // Its flags as an interface (the dual one's function-table view).
+  WORD flags = 0;
+};
 
 struct LibraryIdentities {
   std::wstring library_name;
@@ -76,10 +83,8 @@ struct LibraryIdentities {
   std::wstring version;
   std::wstring class_name;
   std::wstring class_id;
-  std::wstring interface_name;
-  std::wstring interface_id;
-  // The flags of the class's default interface as an interface (the dual one's function-table view).
-  WORD interface_flags = 0;
+  // Every interface of the library, the class's default among them.
+  std::vector<InterfaceIdentities> interfaces;
 };
 
 // The one creatable class of the library, or none.
@@ -95,16 +100,18 @@ ComPtr<ITypeInfo> TheClass(ITypeLib* library) {
   return found;
 }
 
-// The first interface a class implements, which must be its default, in its function-table view.
-ComPtr<ITypeInfo> DefaultInterface(ITypeInfo* coclass) {
-  INT flags = 0;
-  EXPECT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
-  EXPECT_TRUE(flags & IMPLTYPEFLAG_FDEFAULT);
-  const ComPtr<ITypeInfo> dispatch = ReferencedType(coclass, 0);
-  // A dual interface's dispatch view leads to its function-table view through the index -1.
-  return dispatch ? ReferencedType(dispatch.get(), -1) : ComPtr<ITypeInfo>();
+// A dual interface's dispatch view leads to its function-table view through the index -1.
+std::optional<InterfaceIdentities> ReadInterface(ITypeInfo* dispatch) {
+  const ComPtr<ITypeInfo> interface_view = ReferencedType(dispatch, -1);
+  TypeAttr attributes;
+  if (!interface_view || interface_view->GetTypeAttr(attributes.Receive(interface_view.get())) != S_OK) {
+    ADD_FAILURE() << "no interface view of " << Utf8(NameOf(dispatch));
+    return std::nullopt;
+  }
+  return InterfaceIdentities{NameOf(interface_view.get()), Text(attributes->guid), attributes->wTypeFlags};
 }
 
+// The type library at `library_file` (a file, or a file, a backslash and a resource number).
 std::optional<LibraryIdentities> ReadTypeLibrary(const std::wstring& library_file) {
   ComPtr<ITypeLib> library;
   const HRESULT loaded = LoadTypeLibEx(library_file.c_str(), REGKIND_NONE, library.Receive());
@@ -134,15 +141,21 @@ std::optional<LibraryIdentities> ReadTypeLibrary(const std::wstring& library_fil
   identities.class_name = NameOf(coclass.get());
   identities.class_id = Text(class_attributes->guid);
   EXPECT_EQ(class_attributes->cImplTypes, 1) << "the class implements its default interface and nothing else";
-  const ComPtr<ITypeInfo> interface_view = DefaultInterface(coclass.get());
-  TypeAttr interface_attributes;
-  if (!interface_view || interface_view->GetTypeAttr(interface_attributes.Receive(interface_view.get())) != S_OK) {
-    ADD_FAILURE() << "no default interface";
-    return std::nullopt;
+  INT flags = 0;
+  EXPECT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_TRUE(flags & IMPLTYPEFLAG_FDEFAULT);
+
+  for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
+    TYPEKIND kind{};
+    ComPtr<ITypeInfo> dispatch;
+    if (FAILED(library->GetTypeInfoType(index, &kind)) || kind != TKIND_DISPATCH ||
+        library->GetTypeInfo(index, dispatch.Receive()) != S_OK) {
+      continue;
+    }
+    const std::optional<InterfaceIdentities> interface_identities = ReadInterface(dispatch.get());
+    if (!interface_identities) return std::nullopt;
+    identities.interfaces.push_back(*interface_identities);
   }
-  identities.interface_name = NameOf(interface_view.get());
-  identities.interface_id = Text(interface_attributes->guid);
-  identities.interface_flags = interface_attributes->wTypeFlags;
   return identities;
 }
 
@@ -157,18 +170,42 @@ struct RegistryPlace {
   std::wstring key;
 };
 
-std::vector<RegistryPlace> RegistrationPlaces(const LibraryIdentities& roster) {
-  return {{L"CLSID", roster.class_id},
-          {L"Interface", roster.interface_id},
-          {L"TypeLib", roster.library_id},
-          {L"", roster.library_name + L"." + roster.class_name}};
+// The places of one library's class, whose programmatic identifier stands under the component's name.
+std::vector<RegistryPlace> RegistrationPlaces(const LibraryIdentities& library, const std::wstring& component) {
+  std::vector<RegistryPlace> places = {
+      {L"CLSID", library.class_id}, {L"TypeLib", library.library_id}, {L"", component + L"." + library.class_name}};
+  for (const InterfaceIdentities& interface_identities : library.interfaces) {
+    places.push_back({L"Interface", interface_identities.id});
+  }
+  return places;
+}
+
+// roster.dll's two published libraries: Roster's, whose name is the component's, and Directory's.
+struct RosterLibraries {
+  LibraryIdentities roster;
+  LibraryIdentities directory;
+};
+
+std::optional<RosterLibraries> ReadRosterLibraries(const std::wstring& roster_file) {
+  const std::optional<LibraryIdentities> roster = ReadTypeLibrary(roster_file);
+  const std::optional<LibraryIdentities> directory = ReadTypeLibrary(roster_file + L"\\3");
+  if (!roster || !directory) return std::nullopt;
+  return RosterLibraries{*roster, *directory};
+}
+
+std::vector<RegistryPlace> RegistrationPlaces(const RosterLibraries& libraries) {
+  std::vector<RegistryPlace> places = RegistrationPlaces(libraries.roster, libraries.roster.library_name);
+  for (RegistryPlace& place : RegistrationPlaces(libraries.directory, libraries.roster.library_name)) {
+    places.push_back(std::move(place));
+  }
+  return places;
 }
 
 // Both views of the registry; a 32-bit system has only the one.
 constexpr REGSAM kViews[] = {KEY_WOW64_32KEY, KEY_WOW64_64KEY};
 
 // The keys of roster's registration that the registry holds in either view.
-std::vector<std::wstring> RegisteredKeys(const LibraryIdentities& roster) {
+std::vector<std::wstring> RegisteredKeys(const RosterLibraries& roster) {
   std::vector<std::wstring> found;
   for (const REGSAM view : kViews) {
     for (const RegistryPlace& place : RegistrationPlaces(roster)) {
@@ -183,7 +220,7 @@ std::vector<std::wstring> RegisteredKeys(const LibraryIdentities& roster) {
 
 // Removes roster's registration from both views: the prefix is a copy of the suite's, taken while other
 // tests may have roster registered there.
-void RemoveRegistration(const LibraryIdentities& roster) {
+void RemoveRegistration(const RosterLibraries& roster) {
   for (const REGSAM view : kViews) {
     for (const RegistryPlace& place : RegistrationPlaces(roster)) {
       const RegistryKey folder = test_support::OpenRegistryKey(HKEY_CLASSES_ROOT, place.folder, KEY_ALL_ACCESS, view);
@@ -205,7 +242,7 @@ class PortableDemo : public testing::Test {
     }
     recording_ringer_in_place_ = CopyInto(Environment(L"RECORDING_RINGER"), Unpacked() + L"ringer.dll");
     const ComApartment apartment(COINIT_APARTMENTTHREADED);
-    if (const std::optional<LibraryIdentities> roster = ReadTypeLibrary(Unpacked() + L"roster.dll")) {
+    if (const std::optional<RosterLibraries> roster = ReadRosterLibraries(Unpacked() + L"roster.dll")) {
       RemoveRegistration(*roster);
     }
   }
@@ -215,7 +252,7 @@ class PortableDemo : public testing::Test {
     ASSERT_TRUE(recording_ringer_in_place_) << "the recording ringer.dll is not beside the unpacked demo";
     ASSERT_EQ(apartment_.result(), S_OK);
     ASSERT_EQ(GetACP(), 1252u) << "the expected bytes are those of code page 1252";
-    const std::optional<LibraryIdentities> roster = ReadTypeLibrary(Unpacked() + L"roster.dll");
+    const std::optional<RosterLibraries> roster = ReadRosterLibraries(Unpacked() + L"roster.dll");
     ASSERT_TRUE(roster);
     roster_ = *roster;
     const std::vector<std::wstring> keys = RegisteredKeys(roster_);
@@ -245,7 +282,7 @@ class PortableDemo : public testing::Test {
   }
 
   ComApartment apartment_{COINIT_APARTMENTTHREADED};
-  LibraryIdentities roster_;
+  RosterLibraries roster_;
   test_support::ScratchFolder files_{L"demo_portable_files"};
   DirectorySetting setting_{files_.path() + L"phone.dat"};
   static inline std::map<std::wstring, std::string> shipped_;
@@ -279,7 +316,16 @@ TEST_F(PortableDemo, TheZipHoldsThePortableDemoRosterAndStandInRingerAsTheFolder
   }
 }
 
-TEST_F(PortableDemo, TheProgramsManifestNamesTheRosterBesideItWithTheIdentitiesOfItsTypeLibrary) {
+// The element of `elements` whose `attribute` holds the identity `id`, or none.
+std::optional<ManifestElement> WithIdentity(const std::vector<ManifestElement>& elements, const wchar_t* attribute,
+                                            const std::wstring& id) {
+  for (const ManifestElement& element : elements) {
+    if (IdentityAttribute(element, attribute) == id) return element;
+  }
+  return std::nullopt;
+}
+
+TEST_F(PortableDemo, TheProgramsManifestNamesTheRosterBesideItWithTheIdentitiesOfItsTypeLibraries) {
   // DPI-aware, as the demo a setup installs is, in the one manifest the platform reads.
   const Manifest manifest = test_support::ExpectDpiAwareManifest(Unpacked() + L"demo.exe", L"demo");
   ASSERT_TRUE(manifest);
@@ -294,25 +340,36 @@ TEST_F(PortableDemo, TheProgramsManifestNamesTheRosterBesideItWithTheIdentitiesO
   EXPECT_EQ(Lower(*server), L"roster.dll");
 
   const std::vector<ManifestElement> classes = files[0].Below(L"comClass");
-  ASSERT_EQ(classes.size(), 1u) << "the class is served by roster.dll";
-  EXPECT_EQ(IdentityAttribute(classes[0], L"clsid"), roster_.class_id);
-  EXPECT_EQ(classes[0].Attribute(L"progid"), roster_.library_name + L"." + roster_.class_name);
-  EXPECT_EQ(IdentityAttribute(classes[0], L"tlbid"), roster_.library_id);
-  EXPECT_FALSE(classes[0].Attribute(L"threadingModel")) << "registration writes no threading model";
-
   const std::vector<ManifestElement> libraries = files[0].Below(L"typelib");
-  ASSERT_EQ(libraries.size(), 1u) << "the type library is roster.dll's";
-  EXPECT_EQ(IdentityAttribute(libraries[0], L"tlbid"), roster_.library_id);
-  EXPECT_EQ(libraries[0].Attribute(L"version"), roster_.version);
-
   const std::vector<ManifestElement> interfaces = manifest.Named(L"comInterfaceExternalProxyStub");
-  ASSERT_EQ(interfaces.size(), 1u);
-  EXPECT_EQ(interfaces[0].Attribute(L"name"), roster_.interface_name);
-  EXPECT_EQ(IdentityAttribute(interfaces[0], L"iid"), roster_.interface_id);
-  EXPECT_EQ(IdentityAttribute(interfaces[0], L"tlbid"), roster_.library_id);
-  EXPECT_EQ(IdentityAttribute(interfaces[0], L"proxyStubClsid32"), Text(kAutomationMarshaler));
-  constexpr WORD kAutomation = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION;
-  EXPECT_EQ(roster_.interface_flags & kAutomation, kAutomation) << "the automation marshaler serves it";
+  EXPECT_EQ(classes.size(), 2u) << "Roster and Directory, each served by roster.dll";
+  EXPECT_EQ(libraries.size(), 2u) << "both type libraries are roster.dll's";
+  size_t library_interfaces = 0;
+  for (const LibraryIdentities* library : {&roster_.roster, &roster_.directory}) {
+    SCOPED_TRACE(Utf8(library->library_name));
+    const std::optional<ManifestElement> served = WithIdentity(classes, L"clsid", library->class_id);
+    ASSERT_TRUE(served) << "no comClass for " << Utf8(library->class_name);
+    EXPECT_EQ(served->Attribute(L"progid"), roster_.roster.library_name + L"." + library->class_name);
+    EXPECT_EQ(IdentityAttribute(*served, L"tlbid"), library->library_id);
+    EXPECT_FALSE(served->Attribute(L"threadingModel")) << "registration writes no threading model";
+
+    const std::optional<ManifestElement> type_library = WithIdentity(libraries, L"tlbid", library->library_id);
+    ASSERT_TRUE(type_library) << "no typelib for the library";
+    EXPECT_EQ(type_library->Attribute(L"version"), library->version);
+
+    for (const InterfaceIdentities& expected : library->interfaces) {
+      SCOPED_TRACE(Utf8(expected.name));
+      const std::optional<ManifestElement> stub = WithIdentity(interfaces, L"iid", expected.id);
+      ASSERT_TRUE(stub) << "no comInterfaceExternalProxyStub";
+      EXPECT_EQ(stub->Attribute(L"name"), expected.name);
+      EXPECT_EQ(IdentityAttribute(*stub, L"tlbid"), library->library_id);
+      EXPECT_EQ(IdentityAttribute(*stub, L"proxyStubClsid32"), Text(kAutomationMarshaler));
+      constexpr WORD kAutomation = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION;
+      EXPECT_EQ(expected.flags & kAutomation, kAutomation) << "the automation marshaler serves it";
+    }
+    library_interfaces += library->interfaces.size();
+  }
+  EXPECT_EQ(interfaces.size(), library_interfaces) << "an interface for each of the libraries', and no other";
 }
 
 TEST_F(PortableDemo, FromAnotherFolderPlaceCallShowsTheTelephoneBookAndOnlyAnAcceptedEntryIsDialled) {

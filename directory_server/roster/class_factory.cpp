@@ -11,9 +11,13 @@ LONG g_objects = 0;
 LONG g_locks = 0;
 LONG g_factory_references = 0;
 
-// One static factory; its references are counted, since an outstanding one keeps the library loaded.
+// One static factory for each class; their references are counted together, since an outstanding one
+// keeps the library loaded.
 class ClassFactory final : public IClassFactory {
  public:
+  using Create = HRESULT (*)(REFIID id, void** object);
+  constexpr explicit ClassFactory(Create create) : create_(create) {}
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -29,7 +33,7 @@ class ClassFactory final : public IClassFactory {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    return CreateRoster(id, object);
+    return create_(id, object);
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
     if (lock) {
@@ -39,13 +43,23 @@ class ClassFactory final : public IClassFactory {
     }
     return S_OK;
   }
+
+ private:
+  const Create create_;
 };
 
-ClassFactory g_factory;
+ClassFactory g_roster_factory(CreateRoster);
+ClassFactory g_directory_factory(CreateDirectoryObject);
 
 }  // namespace
 
-HRESULT QueryClassFactory(REFIID id, void** object) { return g_factory.QueryInterface(id, object); }
+HRESULT QueryClassFactory(REFCLSID class_id, REFIID id, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (class_id == kLibrary.class_id) return g_roster_factory.QueryInterface(id, object);
+  if (class_id == kDirectoryLibrary.class_id) return g_directory_factory.QueryInterface(id, object);
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
 
 void ObjectCreated() { InterlockedIncrement(&g_objects); }
 void ObjectDestroyed() { InterlockedDecrement(&g_objects); }

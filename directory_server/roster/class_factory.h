@@ -1,19 +1,21 @@
-// The class factory of Roster, and the counts of what it has handed out that keep the library loaded:
-// Roster objects, factory references and factory locks.
+// The class factories of Roster and Directory, and the counts of what the library has handed out that
+// keep it loaded: its objects, factory references and factory locks.
 #pragma once
 
 #include <windows.h>
 
 namespace roster {
 
-// The one factory's interface `id` (IUnknown or IClassFactory).
-HRESULT QueryClassFactory(REFIID id, void** object);
+// The interface `id` (IUnknown or IClassFactory) of the factory of the class `class_id`; any class but
+// Roster and Directory is refused with CLASS_E_CLASSNOTAVAILABLE.
+HRESULT QueryClassFactory(REFCLSID class_id, REFIID id, void** object);
 
-// Each Roster object counts itself from construction to destruction.
+// Each of the library's objects (a Roster, a Directory, an entry, an enumerator) counts itself from
+// construction to destruction.
 void ObjectCreated();
 void ObjectDestroyed();
 
-// Whether a Roster object, a reference to the factory or a lock of it is still outstanding.
+// Whether an object, a reference to a factory or a lock of one is still outstanding.
 bool ObjectsOrFactoryInUse();
 
 }  // namespace roster

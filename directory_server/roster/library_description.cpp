@@ -1,6 +1,7 @@
-// The one description of roster.dll, with the names and the file that follow from it.
+// The descriptions of roster.dll's published type libraries, and the library's file.
 #include <windows.h>
 
+#include "directory_idl.h"
 #include "roster_idl.h"
 #include "roster_private.h"
 #include "roster_resource.h"
@@ -10,9 +11,16 @@ namespace roster {
 const LibraryDescription kLibrary = {
     L"RosterLib", LIBID_RosterLib, 1, 0, MAKELCID(0x0409, SORT_DEFAULT),
     L"Roster",    CLSID_Roster,    IID__Roster, IDR_PUBLIC_TYPE_LIBRARY,
+    L"RosterLib.Roster",
 };
 
-std::wstring ProgId() { return std::wstring(kLibrary.library_name) + L"." + kLibrary.class_name; }
+// Its programmatic identifier stands beside Roster's, under the component's name; its type library has
+// a name of its own, so that a client may bind to both libraries at once.
+const LibraryDescription kDirectoryLibrary = {
+    L"RosterDirectoryLib", LIBID_RosterDirectoryLib, 1, 0, MAKELCID(0x0409, SORT_DEFAULT),
+    L"Directory",          CLSID_Directory,          IID_IDirectory, IDR_DIRECTORY_TYPE_LIBRARY,
+    L"RosterLib.Directory",
+};
 
 std::wstring ModulePath() {
   // The module that holds this description is the library itself.

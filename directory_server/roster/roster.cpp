@@ -11,60 +11,27 @@
 #include "bstr.h"
 #include "class_factory.h"
 #include "com_ptr.h"
+#include "dialog_choice.h"
 #include "dispatch_arguments.h"
-#include "excep_info.h"
-#include "library_dialog.h"
+#include "error_object.h"
 #include "roster_idl.h"
 #include "roster_private.h"
-#include "system_message.h"
 #include "type_info_dispatch.h"
 #include "variant.h"
 
 namespace roster {
 namespace {
 
-// A second GetEntry while the dialog is on view, from a handler that runs during the first one.
-constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
-
 constexpr wchar_t kNullPointer[] =
     L"GetEntry needs a place for the name, the number and the result; a null pointer was passed.";
-constexpr wchar_t kAlreadyOpen[] =
-    L"The Telephone Book is already open: GetEntry was called again before the earlier call ended. "
-    L"Finish with the dialog on view first.";
-constexpr wchar_t kWrongThread[] =
-    L"The Telephone Book belongs to the thread that first showed it. Call GetEntry on that thread, or "
-    L"through COM, which takes the call there.";
-constexpr wchar_t kNoMemoryToShow[] = L"There is not enough memory to show the Telephone Book.";
-constexpr wchar_t kNoMemoryToHandBack[] = L"There is not enough memory to hand back the entry chosen in the "
-                                          L"Telephone Book. The name and the number were left as they were.";
-constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
-constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
 constexpr wchar_t kWrongCount[] = L"GetEntry takes two arguments, the name and the number; the call passed ";
-
-// Sets this thread's error object, which a late-bound caller gets in its EXCEPINFO, and returns
-// `failure`. Without memory for the description, the failure goes back without it.
-HRESULT Fail(HRESULT failure, std::wstring_view description) {
-  try {
-    ComPtr<ICreateErrorInfo> error;
-    if (FAILED(CreateErrorInfo(error.Receive()))) return failure;
-    error->SetGUID(kLibrary.interface_id);
-    Bstr source(ProgId());
-    error->SetSource(source.get());
-    Bstr text(description);
-    error->SetDescription(text.get());
-    ComPtr<IErrorInfo> info;
-    if (SUCCEEDED(error->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
-  } catch (const std::bad_alloc&) {
-  }
-  return failure;
-}
 
 // A refusal of a late-bound call with a description that the caller shows: in its EXCEPINFO when it gave
 // one, the failure alone otherwise.
 HRESULT Refuse(HRESULT failure, const std::wstring& description, EXCEPINFO* exception) {
   if (!exception) return failure;
   try {
-    Bstr source(ProgId());
+    Bstr source(kLibrary.prog_id);
     Bstr text(description);
     *exception = {};
     exception->scode = failure;
@@ -74,38 +41,6 @@ HRESULT Refuse(HRESULT failure, const std::wstring& description, EXCEPINFO* exce
     return failure;
   }
   return DISP_E_EXCEPTION;
-}
-
-// `text` and the platform's own sentence for the failure, memory only for a failure of memory.
-std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory) {
-  if (failure == E_OUTOFMEMORY) return std::wstring(no_memory);
-  return WithSystemMessage(std::wstring(text), failure);
-}
-
-// Reads one of the dialog's properties through its automation face. A property that fails comes back as
-// an exception, whose code is the property's own.
-HRESULT ReadProperty(IDispatch& face, DISPID property, VARTYPE type, Variant& value) {
-  DISPPARAMS none{};
-  ExcepInfo exception;
-  const HRESULT read = face.Invoke(property, IID_NULL, kLibrary.locale, DISPATCH_PROPERTYGET, &none,
-                                   value.Receive(), exception.Receive(), nullptr);
-  if (read == DISP_E_EXCEPTION && FAILED(exception.get().scode)) return exception.get().scode;
-  if (FAILED(read)) return read;
-  return value.type() == type ? S_OK : DISP_E_TYPEMISMATCH;
-}
-
-HRESULT ReadAccepted(IDispatch& face, VARIANT_BOOL& accepted) {
-  Variant value;
-  const HRESULT read = ReadProperty(face, DialogAutomation::kResult, VT_BOOL, value);
-  if (SUCCEEDED(read)) accepted = V_BOOL(&value.get());
-  return read;
-}
-
-HRESULT ReadString(IDispatch& face, DISPID property, Bstr& text) {
-  Variant value;
-  const HRESULT read = ReadProperty(face, property, VT_BSTR, value);
-  if (SUCCEEDED(read)) text = value.TakeString();
-  return read;
 }
 
 // Replaces the caller's string, freeing the one it passed in.
@@ -270,7 +205,7 @@ class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, p
     try {
       return ShowAndHandBack(nam, num, result);
     } catch (const std::bad_alloc&) {
-      return Fail(E_OUTOFMEMORY, kNoMemoryToShow);
+      return Fail(kLibrary, E_OUTOFMEMORY, kNoMemoryToShow);
     }
   }
 
@@ -308,37 +243,22 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
 }
 
 HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
-  if (!nam || !num || !result) return Fail(E_POINTER, kNullPointer);
+  if (!nam || !num || !result) return Fail(kLibrary, E_POINTER, kNullPointer);
   *result = VARIANT_FALSE;
   // A caller may let go of this object from a handler that runs while the dialog is up; until the call
   // ends the object stays, and with it the library and its dialog.
   AddRef();
   const ComPtr<_Roster> self = ComPtr<_Roster>::Adopt(this);
 
-  LibraryDialog* dialog = nullptr;
-  const HRESULT found = UseDialog(dialog);
-  if (found == RPC_E_WRONG_THREAD) return Fail(found, kWrongThread);
-  if (FAILED(found)) return Fail(found, WithReason(kNoDialog, found, kNoMemoryToShow));
-  if (dialog->form.Visible()) return Fail(kDialogAlreadyOpen, kAlreadyOpen);
-
-  const HRESULT shown = dialog->form.ShowModal();
-  if (FAILED(shown)) return Fail(shown, dialog->form.DescribeFailedShowing(shown));
-
-  VARIANT_BOOL accepted = VARIANT_FALSE;
-  HRESULT read = ReadAccepted(dialog->face, accepted);
-  if (SUCCEEDED(read) && accepted) {
-    Bstr name;
-    Bstr number;
-    read = ReadString(dialog->face, DialogAutomation::kResultName, name);
-    if (SUCCEEDED(read)) read = ReadString(dialog->face, DialogAutomation::kResultNum, number);
-    if (SUCCEEDED(read)) {
-      Store(std::move(name), nam);
-      Store(std::move(number), num);
-    }
+  Choice choice;
+  std::wstring why;
+  const HRESULT shown = ShowForChoice(L"GetEntry", choice, why);
+  if (FAILED(shown)) return Fail(kLibrary, shown, why);
+  if (choice.accepted) {
+    Store(std::move(choice.name), nam);
+    Store(std::move(choice.number), num);
   }
-  if (SUCCEEDED(read)) read = ReadAccepted(dialog->face, accepted);
-  if (FAILED(read)) return Fail(read, WithReason(kNoOutcome, read, kNoMemoryToHandBack));
-  *result = accepted;
+  *result = choice.accepted;
   return S_OK;
 }
 

@@ -15,10 +15,7 @@ using namespace roster;
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, void*) { return TRUE; }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID class_id, REFIID id, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (class_id != kLibrary.class_id) return CLASS_E_CLASSNOTAVAILABLE;
-  return QueryClassFactory(id, object);
+  return QueryClassFactory(class_id, id, object);
 }
 
 // The hidden dialog is no reason to stay, but its windows must go before the code behind them does: it

@@ -1,5 +1,6 @@
-// What the files of roster.dll share: the one description of the library that the exports, the class
-// factory and the type information work from, the library's own file, and the work behind the exports.
+// What the files of roster.dll share: the descriptions of its two published type libraries, each with its
+// one creatable class, that the exports, the class factories and the type information work from; the
+// library's own file; and the work behind the exports.
 #pragma once
 
 #include <windows.h>
@@ -19,18 +20,21 @@ struct LibraryDescription {
   const IID& interface_id;
   // The TYPELIB resource that holds the library.
   int type_library_resource;
+  // The class's programmatic identifier, by which scripts create it.
+  const wchar_t* prog_id;
 };
 
+// RosterLib with Roster and _Roster, as first published.
 extern const LibraryDescription kLibrary;
-
-// "RosterLib.Roster": the library's name, a point and the class's name.
-std::wstring ProgId();
+// RosterDirectoryLib with Directory and IDirectory.
+extern const LibraryDescription kDirectoryLibrary;
 
 // The library's own file, as loaded; empty, with the last error set, when it cannot be read.
 std::wstring ModulePath();
 
-// Makes a Roster object and hands out its interface `id`.
+// Make a Roster or a Directory object and hand out its interface `id`.
 HRESULT CreateRoster(REFIID id, void** object);
+HRESULT CreateDirectoryObject(REFIID id, void** object);
 
 // What DllRegisterServer and DllUnregisterServer do.
 HRESULT RegisterServer();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "com_ptr.h"
+#include "directory_idl.h"
 #include "form1_idl.h"
 #include "roster_private.h"
 #include "roster_resource.h"
@@ -24,7 +25,7 @@ struct Views {
 // Indexed by DualInterface. Plain pointers on purpose, so that no destructor releases them when the
 // library is detached (at process exit, say): Release would run inside the loader. DllCanUnloadNow lets
 // them go.
-Views g_views[2] = {};
+Views g_views[4] = {};
 
 Views& Cached(DualInterface which) { return g_views[static_cast<size_t>(which)]; }
 
@@ -53,10 +54,17 @@ HRESULT LoadBothViews(int resource, const IID& interface_id, Views& place) {
 }
 
 HRESULT Load(DualInterface which) {
-  if (which == DualInterface::kRoster) {
-    return LoadBothViews(kLibrary.type_library_resource, kLibrary.interface_id, Cached(which));
+  switch (which) {
+    case DualInterface::kRoster:
+      return LoadBothViews(kLibrary.type_library_resource, kLibrary.interface_id, Cached(which));
+    case DualInterface::kForm1:
+      return LoadBothViews(IDR_PRIVATE_TYPE_LIBRARY, __uuidof(Form1), Cached(which));
+    case DualInterface::kDirectory:
+      return LoadBothViews(kDirectoryLibrary.type_library_resource, kDirectoryLibrary.interface_id, Cached(which));
+    case DualInterface::kDirectoryEntry:
+      return LoadBothViews(kDirectoryLibrary.type_library_resource, IID_IDirectoryEntry, Cached(which));
   }
-  return LoadBothViews(IDR_PRIVATE_TYPE_LIBRARY, __uuidof(Form1), Cached(which));
+  return E_INVALIDARG;
 }
 
 }  // namespace

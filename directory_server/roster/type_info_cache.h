@@ -1,5 +1,5 @@
-// The type information of the library's two dual interfaces, loaded from its TYPELIB resources once and
-// kept until the library may unload.
+// The type information of the library's dual interfaces, loaded from its TYPELIB resources once and kept
+// until the library may unload.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +7,9 @@
 
 namespace roster {
 
-// _Roster from the public type library, Form1 (the dialog's automation face) from the private one.
-enum class DualInterface { kRoster, kForm1 };
+// _Roster from the public type library, Form1 (the dialog's automation face) from the private one, and
+// IDirectory and IDirectoryEntry from the directory's type library.
+enum class DualInterface { kRoster, kForm1, kDirectory, kDirectoryEntry };
 
 // A dual interface has two views: the dispatch view that IDispatch describes itself with, and the
 // interface view that ITypeInfo::Invoke calls through.

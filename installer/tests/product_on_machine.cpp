@@ -40,11 +40,10 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& start)
          CompareStringOrdinal(text.c_str(), static_cast<int>(start.size()), start.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-// One of the component's identities: its library, its class, its interface or its dialog's interface.
+// One of the component's identities: its libraries, classes and interfaces, its dialog's interface among them.
 bool IsComponentIdentity(const std::wstring& name) {
-  using namespace roster_test;
-  for (const GUID* id : {&kLibraryId, &kClassId, &kInterfaceId, &kDialogInterfaceId}) {
-    if (CompareStringOrdinal(name.c_str(), -1, Text(*id).c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+  for (const GUID& id : roster_test::ComponentIdentities()) {
+    if (CompareStringOrdinal(name.c_str(), -1, roster_test::Text(id).c_str(), -1, TRUE) == CSTR_EQUAL) return true;
   }
   return false;
 }

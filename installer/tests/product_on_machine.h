@@ -55,7 +55,7 @@ std::optional<FILETIME> LastWritten(const std::wstring& path);
 // "<view>: <key>".
 std::vector<std::wstring> UninstallEntriesNamed(const std::wstring& display_name);
 // Every key of the component left in one view of the registry: its programmatic identifiers and the
-// class, interface and type-library keys of its family of identities.
+// class, interface and type-library keys of its identities.
 std::vector<std::wstring> ComponentKeysIn(RegistryView view);
 // The same for every view, each as "<view>: <key>".
 std::vector<std::wstring> ComponentKeys();

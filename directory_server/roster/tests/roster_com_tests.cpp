@@ -30,6 +30,7 @@
 #include "keyboard.h"
 #include "loaded_library.h"
 #include "process_resources.h"
+#include "roster_com_fixture.h"
 #include "roster_idl.h"
 #include "roster_test_support.h"
 #include "scope_guard.h"
@@ -49,50 +50,17 @@ using roster_test::DialogWindow;
 using roster_test::kClassId;
 using roster_test::kGetEntryId;
 using roster_test::kInterfaceId;
+using roster_test::LoadedRoster;
+using roster_test::RosterExport;
 using roster_test::RosterPath;
+using roster_test::TakeErrorDescription;
 using test_support::Utf8;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
 constexpr VARIANT_BOOL kNotWritten = 5;
 
-// The main thread is the process's main apartment, where every Roster lives; the library is registered
-// for the whole run and unregistered at its end. A call that crashes the library's host ends the run at
-// once.
-class RosterEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    test_support::EndTheProgramAtACrash();
-    apartment_.emplace(COINIT_APARTMENTTHREADED);
-    ASSERT_EQ(apartment_->result(), S_OK);
-    registration_.emplace();
-    ASSERT_EQ(registration_->result(), S_OK);
-  }
-  void TearDown() override {
-    registration_.reset();
-    apartment_.reset();
-  }
-
- private:
-  std::optional<ComApartment> apartment_;
-  std::optional<roster_test::Registration> registration_;
-};
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new RosterEnvironment);
-
-std::wstring TakeErrorDescription() {
-  ComPtr<IErrorInfo> error;
-  if (GetErrorInfo(0, error.Receive()) != S_OK || !error) return {};
-  Bstr description;
-  error->GetDescription(description.Receive());
-  return std::wstring(description.view());
-}
-
-HMODULE LoadedRoster() { return GetModuleHandleW(RosterPath().c_str()); }
-
-template <typename Function>
-Function* RosterExport(const char* name) {
-  HMODULE module = LoadedRoster();
-  return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
+testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new roster_test::RegisteredForTheRun);
 
 ComPtr<IUnknown> NewRoster() {
   ComPtr<IUnknown> roster;
@@ -210,52 +178,8 @@ const Way& kByName = kWays[1];
 
 // --- The fixture ---
 
-class RosterTest : public testing::Test {
+class RosterTest : public roster_test::DialogCallTest {
  protected:
-  void SetUp() override {
-    path_ =
-        test_support::TemporaryFilesFolder() + L"roster_com_test_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
-    setting_.emplace(path_);
-  }
-  void TearDown() override {
-    // With every object of the test released, the library lets itself go, hidden dialog and all.
-    CoFreeUnusedLibraries();
-    EXPECT_EQ(LoadedRoster(), nullptr) << "roster.dll stays loaded: an object, a factory or a lock is left";
-    EXPECT_FALSE(roster_test::DialogWindowOnThread(GetCurrentThreadId())) << "a window outlives the library's code";
-    setting_.reset();
-    directory_test::RemoveTree(path_);
-    DeleteFileW(path_.c_str());
-  }
-
-  void WriteDirectory(const std::string& bytes) { ASSERT_TRUE(directory_test::WriteBytes(path_, bytes)); }
-
-  // Runs `call` on this thread, the dialog's, while `script` runs on a driver thread once the Telephone
-  // Book is on view; a call that ends without showing it ends the wait. Whatever the script did, a dialog
-  // left on view is cancelled afterwards, so that a failing test cannot hang. Returns whether the
-  // dialog came up.
-  bool CallWhile(const std::function<void()>& call, const std::function<void(const DialogWindow&)>& script = {}) {
-    std::atomic<bool> returned = false;
-    bool shown = false;
-    test_support::DriveWhile(
-        gui_,
-        [&] {
-          call();
-          returned = true;
-        },
-        [&] {
-          DialogWindow dialog;
-          test_support::WaitUntil([&] { return returned || (dialog = DialogWindow::Find()); });
-          if (!dialog) return;
-          shown = true;
-          if (script) script(dialog);
-        },
-        [] {
-          if (HWND box = test_support::FindMessageBox(GetCurrentThreadId(), nullptr)) EndDialog(box, IDCANCEL);
-          if (const DialogWindow open = DialogWindow::Find()) SendMessageW(open.cancel(), BM_CLICK, 0, 0);
-        });
-    return shown;
-  }
-
   // One GetEntry call on `object` in `way` while `script` drives the dialog.
   Outcome Call(const Way& way, IUnknown* object, Bstr& nam, Bstr& num,
                const std::function<void(const DialogWindow&)>& script) {
@@ -263,28 +187,6 @@ class RosterTest : public testing::Test {
     EXPECT_TRUE(CallWhile([&] { outcome = way.call(object, nam, num); }, script)) << "the dialog did not come up";
     return outcome;
   }
-
-  // Types a new entry with the keyboard, as a person would: the name box, cleared, then the number box.
-  static void TypeEntry(const DialogWindow& dialog, const std::wstring& name, const std::wstring& number) {
-    ASSERT_TRUE(test_support::FocusWindow(dialog.hwnd()));
-    ASSERT_TRUE(test_support::WaitUntil([&] { return test_support::HasFocus(dialog.name_box()); }))
-        << "the name box has no focus";
-    ASSERT_TRUE(dialog.TypeEntry(name, number));
-  }
-
-  // A script that accepts the entry on view.
-  static void Accept(const DialogWindow& dialog) { EXPECT_TRUE(DialogWindow::Press(dialog.accept())); }
-
-  static DialogView Browsing(int slot, int count) { return {NameOf(slot), NumberOf(slot), false, slot, count - 1}; }
-
-  // Scrolls from slot 0 down to `slot`, one entry at a time.
-  static void BrowseTo(const DialogWindow& dialog, int slot) {
-    for (int next = 1; next <= slot; ++next) ASSERT_TRUE(dialog.ScrollDownTo(NameOf(next)));
-  }
-
-  std::wstring path_;
-  std::optional<directory_test::DirectorySetting> setting_;
-  test_support::GuiThread gui_;
 };
 
 // --- GetEntry in each of the three ways ---

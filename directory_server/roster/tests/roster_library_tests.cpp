@@ -1,4 +1,4 @@
-// What roster.dll carries, read from the file: its two type libraries through the platform's loader, and
+// What roster.dll carries, read from the file: its three type libraries through the platform's loader, and
 // its identity resources, icon group, version block and export table byte by byte. The file may be another
 // build's (ROSTER_DLL names it): what depends on the architecture is taken from the file's own headers.
 #include <gtest/gtest.h>
@@ -109,6 +109,7 @@ void ExpectType(ITypeInfo* info, const TypeExpectation& expected) {
 struct LibraryExpectation {
   GUID id;
   const wchar_t* description;  // null for none
+  const wchar_t* name = L"RosterLib";
 };
 
 void ExpectLibrary(ITypeLib* library, const LibraryExpectation& expected) {
@@ -127,7 +128,7 @@ void ExpectLibrary(ITypeLib* library, const LibraryExpectation& expected) {
   Bstr help_file;
   ASSERT_EQ(library->GetDocumentation(-1, name.Receive(), description.Receive(), &help_context, help_file.Receive()),
             S_OK);
-  EXPECT_EQ(name.view(), L"RosterLib");
+  EXPECT_EQ(name.view(), expected.name);
   if (expected.description) {
     EXPECT_EQ(description.view(), expected.description);
   } else {
@@ -318,6 +319,81 @@ TEST(PrivateTypeLibrary, IsAnUnregisteredRosterLibWithTheDialogsThreeReadOnlyPro
     EXPECT_EQ(function->elemdescFunc.tdesc.vt, expected.type);
     EXPECT_EQ(function->oVft, static_cast<SHORT>(kSlot * (7 + index)));
   }
+}
+
+// A member as scripts reach it by name: its dispatch identity and how it is called, and the names of its
+// parameters.
+struct MemberExpectation {
+  const wchar_t* name;
+  MEMBERID id;
+  INVOKEKIND kind;
+  std::vector<std::wstring> names;
+  WORD function_flags = 0;
+};
+
+void ExpectMembers(ITypeInfo* dispatch, const std::vector<MemberExpectation>& members) {
+  TypeAttr attributes;
+  ASSERT_EQ(dispatch->GetTypeAttr(attributes.Receive(dispatch)), S_OK);
+  // IUnknown's three and IDispatch's four come first.
+  ASSERT_EQ(attributes->cFuncs, 7 + members.size());
+  for (const MemberExpectation& expected : members) {
+    SCOPED_TRACE(test_support::Utf8(expected.name));
+    LPOLESTR name = const_cast<LPOLESTR>(expected.name);
+    MEMBERID id = MEMBERID_NIL;
+    ASSERT_EQ(dispatch->GetIDsOfNames(&name, 1, &id), S_OK);
+    EXPECT_EQ(id, expected.id);
+    EXPECT_EQ(NamesOf(dispatch, id), expected.names);
+    bool found = false;
+    for (UINT index = 7; index < attributes->cFuncs; ++index) {
+      FuncDesc function;
+      ASSERT_EQ(dispatch->GetFuncDesc(index, function.Receive(dispatch)), S_OK);
+      if (function->memid != id) continue;
+      found = true;
+      EXPECT_EQ(function->invkind, expected.kind);
+      EXPECT_EQ(function->wFuncFlags, expected.function_flags);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+// The directory's library stands beside RosterLib under identities of its own. Scripts hold its class's
+// members by name; For Each and JScript's Enumerator find the entries through _NewEnum's identity, and
+// directory(0) reaches Item as the default member.
+TEST(DirectoryTypeLibrary, DescribesTheDirectoryClassAndTheMembersThatScriptsCallByName) {
+  ComPtr<ITypeLib> library = LoadLibraryResource(3);
+  ASSERT_TRUE(library);
+  ExpectLibrary(library.get(), {roster_test::kDirectoryLibraryId, L"Roster Directory", L"RosterDirectoryLib"});
+  ASSERT_EQ(library->GetTypeInfoCount(), 3u);
+
+  ComPtr<ITypeInfo> directory;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(roster_test::kDirectoryClassId, directory.Receive()), S_OK);
+  ExpectType(directory.get(), {L"Directory", TKIND_COCLASS, roster_test::kDirectoryClassId, TYPEFLAG_FCANCREATE, 0, 0});
+  INT flags = 0;
+  EXPECT_EQ(directory->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
+
+  constexpr WORD kDual = TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE;
+  const ComPtr<ITypeInfo> dispatch = ReferencedType(directory.get(), 0);
+  ExpectType(dispatch.get(), {L"IDirectory", TKIND_DISPATCH, roster_test::kDirectoryInterfaceId, kDual, 13, 7});
+  ExpectType(ReferencedType(dispatch.get(), -1).get(), {L"IDirectory", TKIND_INTERFACE, roster_test::kDirectoryInterfaceId,
+                                                        kDual | TYPEFLAG_FOLEAUTOMATION, 6, 13});
+  ExpectMembers(dispatch.get(), {
+                                    {L"Choose", 1, INVOKE_FUNC, {L"Choose"}},
+                                    {L"Count", 2, INVOKE_PROPERTYGET, {L"Count"}},
+                                    {L"Item", DISPID_VALUE, INVOKE_PROPERTYGET, {L"Item", L"index"}},
+                                    {L"_NewEnum", DISPID_NEWENUM, INVOKE_PROPERTYGET, {L"_NewEnum"},
+                                     FUNCFLAG_FRESTRICTED | FUNCFLAG_FHIDDEN},
+                                    // A type library keeps one spelling of a name, the first it meets:
+                                    // the entry's properties give theirs to these parameters.
+                                    {L"Find", 3, INVOKE_FUNC, {L"Find", L"Name"}},
+                                    {L"Add", 4, INVOKE_FUNC, {L"Add", L"Name", L"Number"}},
+                                });
+
+  ComPtr<ITypeInfo> entry;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(roster_test::kEntryInterfaceId, entry.Receive()), S_OK);
+  ExpectType(entry.get(), {L"IDirectoryEntry", TKIND_DISPATCH, roster_test::kEntryInterfaceId, kDual, 9, 7});
+  ExpectMembers(entry.get(), {{L"Name", 1, INVOKE_PROPERTYGET, {L"Name"}},
+                              {L"Number", 2, INVOKE_PROPERTYGET, {L"Number"}}});
 }
 
 // --- Resources, read from the file as data ---

@@ -14,6 +14,7 @@
 #include "com_apartment.h"
 #include "com_ptr.h"
 #include "files.h"
+#include "lent_description.h"
 #include "local_memory.h"
 #include "registry_key.h"
 #include "registry_values.h"
@@ -46,8 +47,16 @@ void ExpectRegistered() {
     EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, other_path)) << test_support::Utf8(other_path);
   }
 
-  ComPtr<ITypeLib> library;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x0409, library.Receive()), S_OK);
+  // Each identity leads to its own library, which the marshaler between apartments reads the interfaces
+  // from, though both stand in the one file.
+  for (const GUID* library_id : {&kLibraryId, &roster_test::kDirectoryLibraryId}) {
+    SCOPED_TRACE(test_support::Utf8(roster_test::Text(*library_id)));
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(*library_id, 1, 0, 0x0409, library.Receive()), S_OK);
+    LibAttr attributes;
+    ASSERT_EQ(library->GetLibAttr(attributes.Receive(library.get())), S_OK);
+    EXPECT_EQ(attributes->guid, *library_id);
+  }
 
   // The dialog's private type library is the library's own: nothing of it is registered.
   EXPECT_FALSE(RegistryKeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\" + roster_test::Text(GUID{})));
@@ -57,16 +66,30 @@ void ExpectRegistered() {
   }
 }
 
+// Roster's and Directory's class, programmatic identifier and type library.
+struct Published {
+  const CLSID& class_id;
+  const wchar_t* prog_id;
+  const GUID& library_id;
+};
+const Published kPublished[] = {
+    {kClassId, roster_test::kProgId, kLibraryId},
+    {roster_test::kDirectoryClassId, roster_test::kDirectoryProgId, roster_test::kDirectoryLibraryId},
+};
+
 void ExpectUnregistered() {
   roster_test::ExpectNoKeysInEitherView();
-  ComPtr<IUnknown> object;
-  EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.ReceiveVoid()),
-            REGDB_E_CLASSNOTREG);
-  EXPECT_FALSE(object);
-  CLSID found{};
-  EXPECT_TRUE(FAILED(CLSIDFromProgID(roster_test::kProgId, &found))) << "the programmatic identifier still resolves";
-  ComPtr<ITypeLib> library;
-  EXPECT_TRUE(FAILED(LoadRegTypeLib(kLibraryId, 1, 0, 0x0409, library.Receive())));
+  for (const Published& published : kPublished) {
+    SCOPED_TRACE(test_support::Utf8(published.prog_id));
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(published.class_id, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.ReceiveVoid()),
+              REGDB_E_CLASSNOTREG);
+    EXPECT_FALSE(object);
+    CLSID found{};
+    EXPECT_TRUE(FAILED(CLSIDFromProgID(published.prog_id, &found))) << "the programmatic identifier still resolves";
+    ComPtr<ITypeLib> library;
+    EXPECT_TRUE(FAILED(LoadRegTypeLib(published.library_id, 1, 0, 0x0409, library.Receive())));
+  }
 }
 
 // Gives `key` the access that the security descriptor `text` (in the platform's text form) says.
@@ -120,13 +143,17 @@ TEST_F(Registration, ThroughRegsvr32UnregistersTwiceWithSuccessLeavingNothingInE
   ExpectUnregistered();
 }
 
-TEST_F(Registration, MakesTheClassCreatableByIdentityAndByProgrammaticIdentifier) {
+TEST_F(Registration, MakesBothClassesCreatableByIdentityAndByProgrammaticIdentifier) {
   ASSERT_EQ(roster_test::CallExport("DllRegisterServer"), S_OK);
-  CLSID found{};
-  ASSERT_EQ(CLSIDFromProgID(roster_test::kProgId, &found), S_OK);
-  EXPECT_EQ(found, kClassId);
-  ComPtr<IDispatch> object;
-  EXPECT_EQ(CoCreateInstance(kClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.ReceiveVoid()), S_OK);
+  for (const Published& published : kPublished) {
+    SCOPED_TRACE(test_support::Utf8(published.prog_id));
+    CLSID found{};
+    ASSERT_EQ(CLSIDFromProgID(published.prog_id, &found), S_OK);
+    EXPECT_EQ(found, published.class_id);
+    ComPtr<IDispatch> object;
+    EXPECT_EQ(CoCreateInstance(published.class_id, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.ReceiveVoid()),
+              S_OK);
+  }
 }
 
 // A step that cannot write its entry ends the registration with that step's own code, and what the steps

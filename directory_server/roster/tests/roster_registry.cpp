@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -30,6 +31,27 @@ constexpr wchar_t kAutomationMarshaler[] = L"{00020424-0000-0000-C000-0000000000
 // key, while a 32-bit process does.)
 constexpr REGSAM kShared = 0;
 
+// What registration writes for one of the published classes: its programmatic identifier, the class, its
+// type library with its description and where it stands in the file, and the library's interfaces by name.
+struct PublishedClass {
+  const wchar_t* prog_id;
+  const CLSID& class_id;
+  const GUID& library_id;
+  const wchar_t* description;
+  // After the file's path: none for TYPELIB resource 1, the resource's number for any other.
+  const wchar_t* resource;
+  std::vector<std::pair<const IID*, const wchar_t*>> interfaces;
+};
+
+const std::vector<PublishedClass>& PublishedClasses() {
+  static const std::vector<PublishedClass> classes = {
+      {kProgId, kClassId, kLibraryId, L"Roster Server", L"", {{&kInterfaceId, L"_Roster"}}},
+      {kDirectoryProgId, kDirectoryClassId, kDirectoryLibraryId, L"Roster Directory", L"\\3",
+       {{&kDirectoryInterfaceId, L"IDirectory"}, {&kEntryInterfaceId, L"IDirectoryEntry"}}},
+  };
+  return classes;
+}
+
 // An entry a registration writes, with the view it is read in and the value it must hold.
 struct Entry {
   REGSAM view;
@@ -48,24 +70,53 @@ std::vector<Entry> RegisteredEntries(const BuildRegistry& build, const std::wstr
     return found && test_support::SamePath(*found, path);
   };
   const std::wstring system = build.system;
-  return {
-      {kShared, L"RosterLib.Roster\\CLSID", nullptr, Is(Text(kClassId)), "the class identity"},
-      {build.view, ClassKey() + L"\\InprocServer32", nullptr, is_path, "the library's full path"},
-      {build.view, ClassKey() + L"\\ProgID", nullptr, Is(L"RosterLib.Roster"), "the programmatic identifier"},
-      {kShared, LibraryKey() + L"\\1.0", nullptr, Is(L"Roster Server"), "the library's description"},
-      {kShared, LibraryKey() + L"\\1.0\\409\\" + system, nullptr, is_path, "the library's full path"},
-      // Where the marshaler between apartments looks for the library.
-      {kShared, LibraryKey() + L"\\1.0\\0\\" + system, nullptr, is_path, "the library's full path"},
-      {kShared, LibraryKey() + L"\\1.0\\FLAGS", nullptr, Is(L"0"), "no flags"},
-      {build.view, InterfaceKey(), nullptr, Is(L"_Roster"), "the interface's name"},
-      {build.view, InterfaceKey() + L"\\ProxyStubClsid32", nullptr, Is(kAutomationMarshaler), "the automation marshaler"},
-      {build.view, InterfaceKey() + L"\\TypeLib", nullptr, Is(Text(kLibraryId)), "the library identity"},
-      {build.view, InterfaceKey() + L"\\TypeLib", L"Version", Is(L"1.0"), "the library's version"},
-  };
+  std::vector<Entry> entries;
+  for (const PublishedClass& published : PublishedClasses()) {
+    const auto is_library_path = [library = path + published.resource](const std::optional<std::wstring>& found) {
+      return found && test_support::SamePath(*found, library);
+    };
+    const std::wstring class_key = L"CLSID\\" + Text(published.class_id);
+    const std::wstring library_key = L"TypeLib\\" + Text(published.library_id);
+    const std::vector<Entry> class_entries = {
+        {kShared, std::wstring(published.prog_id) + L"\\CLSID", nullptr, Is(Text(published.class_id)),
+         "the class identity"},
+        {build.view, class_key + L"\\InprocServer32", nullptr, is_path, "the library's full path"},
+        {build.view, class_key + L"\\ProgID", nullptr, Is(published.prog_id), "the programmatic identifier"},
+        {kShared, library_key + L"\\1.0", nullptr, Is(published.description), "the library's description"},
+        {kShared, library_key + L"\\1.0\\409\\" + system, nullptr, is_library_path, "the type library's full path"},
+        // Where the marshaler between apartments looks for the library.
+        {kShared, library_key + L"\\1.0\\0\\" + system, nullptr, is_library_path, "the type library's full path"},
+        {kShared, library_key + L"\\1.0\\FLAGS", nullptr, Is(L"0"), "no flags"},
+    };
+    entries.insert(entries.end(), class_entries.begin(), class_entries.end());
+    for (const auto& [id, name] : published.interfaces) {
+      const std::wstring interface_key = L"Interface\\" + Text(*id);
+      const std::vector<Entry> interface_entries = {
+          {build.view, interface_key, nullptr, Is(name), "the interface's name"},
+          {build.view, interface_key + L"\\ProxyStubClsid32", nullptr, Is(kAutomationMarshaler),
+           "the automation marshaler"},
+          {build.view, interface_key + L"\\TypeLib", nullptr, Is(Text(published.library_id)), "the library identity"},
+          {build.view, interface_key + L"\\TypeLib", L"Version", Is(L"1.0"), "the library's version"},
+      };
+      entries.insert(entries.end(), interface_entries.begin(), interface_entries.end());
+    }
+  }
+  return entries;
 }
 
-// The keys that hold the whole registration, and the views they may stand in.
-std::vector<std::wstring> RegistrationKeys() { return {kProgId, ClassKey(), LibraryKey(), InterfaceKey()}; }
+// Every key that a registration of either class makes under HKEY_CLASSES_ROOT.
+std::vector<std::wstring> RegistrationKeys() {
+  std::vector<std::wstring> keys;
+  for (const PublishedClass& published : PublishedClasses()) {
+    keys.push_back(published.prog_id);
+    keys.push_back(L"CLSID\\" + Text(published.class_id));
+    keys.push_back(L"TypeLib\\" + Text(published.library_id));
+    for (const auto& [id, name] : published.interfaces) keys.push_back(L"Interface\\" + Text(*id));
+  }
+  return keys;
+}
+
+// The views that a key of the registration may stand in.
 constexpr REGSAM kEveryView[] = {kShared, kX86Build.view, kX64Build.view};
 
 }  // namespace

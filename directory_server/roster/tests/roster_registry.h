@@ -1,5 +1,6 @@
-// The roster's registration as the registry shows it: the entries that one build writes, each read where
-// that build's clients read it, and the keys that none may leave behind, looked for in both views.
+// The roster's registration as the registry shows it, Roster's and Directory's: the entries that one build
+// writes, each read where that build's clients read it, and the keys that none may leave behind, looked
+// for in both views.
 #pragma once
 
 #include <windows.h>
@@ -21,7 +22,7 @@ inline constexpr BuildRegistry kX64Build = {"x64", KEY_WOW64_64KEY, L"win64"};
 inline constexpr BuildRegistry kOwnBuild = sizeof(void*) == 8 ? kX64Build : kX86Build;
 inline constexpr BuildRegistry kOtherBuild = sizeof(void*) == 8 ? kX86Build : kX64Build;
 
-// The keys of the class, the type library and the interface under HKEY_CLASSES_ROOT.
+// The keys of Roster's class, type library and interface under HKEY_CLASSES_ROOT.
 std::wstring ClassKey();
 std::wstring LibraryKey();
 std::wstring InterfaceKey();

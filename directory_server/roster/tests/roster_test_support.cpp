@@ -13,6 +13,11 @@ std::wstring Text(const GUID& id) {
   return text;
 }
 
+std::vector<GUID> ComponentIdentities() {
+  return {kLibraryId, kClassId, kInterfaceId, kDialogInterfaceId,
+          kDirectoryLibraryId, kDirectoryClassId, kDirectoryInterfaceId, kEntryInterfaceId};
+}
+
 std::wstring FullPath(const std::wstring& path) {
   wchar_t full[MAX_PATH];
   const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);

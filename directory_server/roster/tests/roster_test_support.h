@@ -6,7 +6,9 @@
 #include <oleauto.h>
 
 #include <string>
+#include <vector>
 
+#include "directory_idl.h"
 #include "form1_idl.h"
 #include "roster_idl.h"
 
@@ -20,6 +22,16 @@ inline const IID& kInterfaceId = IID__Roster;
 inline const IID& kDialogInterfaceId = __uuidof(Form1);
 constexpr DISPID kGetEntryId = 0x6003001C;
 constexpr wchar_t kProgId[] = L"RosterLib.Roster";
+
+// The Directory class and its type library, published beside Roster's.
+inline const GUID& kDirectoryLibraryId = LIBID_RosterDirectoryLib;
+inline const CLSID& kDirectoryClassId = CLSID_Directory;
+inline const IID& kDirectoryInterfaceId = IID_IDirectory;
+inline const IID& kEntryInterfaceId = IID_IDirectoryEntry;
+constexpr wchar_t kDirectoryProgId[] = L"RosterLib.Directory";
+
+// Every identity of the component, whatever registers it or holds it.
+std::vector<GUID> ComponentIdentities();
 
 std::wstring Text(const GUID& id);
 

@@ -1,6 +1,7 @@
 // Both builds of roster.dll registered in one 64-bit prefix, as a 64-bit machine holds them: a script
-// client of each architecture gets its entry from the library of its own architecture, unregistering
-// either build leaves the other's client working, and unregistering both leaves nothing in either view.
+// client of each architecture, of Roster in VBScript and of Directory in JScript, gets its entry from the
+// library of its own architecture, unregistering either build leaves the other's clients working, and
+// unregistering both leaves nothing in either view.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -90,6 +91,17 @@ class TwoBuilds : public testing::Test {
       EXPECT_EQ(Regsvr32(*build, false), 0u) << build->registry.name << " unregistration";
     roster_test::RemoveAnyRegistration();
     DeleteFileW(path_.c_str());
+    DeleteFileW(answers_.c_str());
+  }
+
+  // The Telephone Book that `client` shows, which must come from `build`'s own library.
+  static DialogWindow AwaitDialogOfOwnLibrary(const ChildProcess& client, const Build& build) {
+    const DialogWindow dialog = DialogWindow::Await(client.id());
+    EXPECT_TRUE(dialog) << "no Telephone Book came up";
+    const std::vector<std::wstring> loaded = client.ModulePaths(L"roster.dll");
+    EXPECT_TRUE(loaded.size() == 1 && SamePath(loaded.front(), build.library))
+        << "the client loaded " << (loaded.empty() ? "no roster.dll" : Utf8(loaded.front()));
+    return dialog;
   }
 
   // The script client of `build`'s architecture, which must get `name` and `number` from its one call.
@@ -109,11 +121,8 @@ class TwoBuilds : public testing::Test {
     ChildProcess& client = *started;
     ASSERT_TRUE(client.started());
     if (registered) {
-      const DialogWindow dialog = DialogWindow::Await(client.id());
-      ASSERT_TRUE(dialog) << "no Telephone Book came up";
-      const std::vector<std::wstring> loaded = client.ModulePaths(L"roster.dll");
-      EXPECT_TRUE(loaded.size() == 1 && SamePath(loaded.front(), build.library))
-          << "the client loaded " << (loaded.empty() ? "no roster.dll" : Utf8(loaded.front()));
+      const DialogWindow dialog = AwaitDialogOfOwnLibrary(client, build);
+      ASSERT_TRUE(dialog);
       const std::optional<std::wstring> server =
           test_support::RegistryText(HKEY_CLASSES_ROOT, roster_test::ClassKey() + L"\\InprocServer32", nullptr,
                                    build.registry.view);
@@ -124,8 +133,34 @@ class TwoBuilds : public testing::Test {
     EXPECT_EQ(client.ExitCode(), registered ? 0u : kNoRoster);
   }
 
+  // The same through Directory's Choose, from a JScript client, which gets the entry as an object.
+  void ExpectDirectoryClient(const Build& build, bool registered) {
+    SCOPED_TRACE(build.registry.name);
+    DeleteFileW(answers_.c_str());
+    ChildProcess client(Quoted(build.system_folder + L"cscript.exe") + L" //nologo " +
+                        Quoted(test_support::Environment(L"DIRECTORY_TEST_JS")) + L" " + Quoted(answers_) + L" choose");
+    ASSERT_TRUE(client.started());
+    if (registered) {
+      const DialogWindow dialog = AwaitDialogOfOwnLibrary(client, build);
+      ASSERT_TRUE(dialog);
+      EXPECT_TRUE(DialogWindow::Press(dialog.accept()));
+    }
+    ASSERT_TRUE(client.WaitForExit(kExitLimit)) << "the client hangs";
+    const std::optional<std::string> bytes = directory_test::ReadBytes(answers_);
+    ASSERT_TRUE(bytes && bytes->size() >= 2) << "the client wrote nothing";
+    // UTF-16 after its mark.
+    const std::wstring answer(reinterpret_cast<const wchar_t*>(bytes->data()) + 1, bytes->size() / 2 - 1);
+    if (registered) {
+      EXPECT_EQ(Utf8(answer), Utf8(NameOf(0) + L"|" + NumberOf(0)));
+    } else {
+      EXPECT_EQ(answer.rfind(L"error ", 0), 0u) << "created a Directory: " << Utf8(answer);
+    }
+  }
+
   const std::wstring path_ =
       test_support::TemporaryFilesFolder() + L"roster_two_builds_" + std::to_wstring(GetCurrentProcessId()) + L".dat";
+  const std::wstring answers_ = test_support::TemporaryFilesFolder() + L"roster_two_builds_answers_" +
+                                std::to_wstring(GetCurrentProcessId()) + L".txt";
   directory_test::DirectorySetting setting_{path_};
 };
 
@@ -148,6 +183,8 @@ TEST_P(ClientsOfTwoBuilds, EachGetsItsEntryFromTheLibraryOfItsOwnArchitecture) {
   }
   ExpectClient(X64(), situation.x64_registered);
   ExpectClient(X86(), situation.x86_registered);
+  ExpectDirectoryClient(X64(), situation.x64_registered);
+  ExpectDirectoryClient(X86(), situation.x86_registered);
 }
 
 const Situation kSituations[] = {

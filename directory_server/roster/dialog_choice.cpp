@@ -1,0 +1,96 @@
+#include "dialog_choice.h"
+
+#include "excep_info.h"
+#include "error_object.h"
+#include "library_dialog.h"
+#include "roster_private.h"
+#include "variant.h"
+
+namespace roster {
+namespace {
+
+// A second showing while the dialog is on view, from a handler that runs during the first one.
+constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
+
+constexpr wchar_t kNoMemoryToHandBack[] =
+    L"There is not enough memory to hand back the entry chosen in the Telephone Book; nothing was handed back.";
+constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
+constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
+
+std::wstring AlreadyOpen(std::wstring_view method) {
+  return L"The Telephone Book is already open: " + std::wstring(method) +
+         L" was called again before the earlier call ended. Finish with the dialog on view first.";
+}
+
+std::wstring WrongThread(std::wstring_view method) {
+  return L"The Telephone Book belongs to the thread that first showed it. Call " + std::wstring(method) +
+         L" on that thread, or through COM, which takes the call there.";
+}
+
+// Reads one of the dialog's properties through its automation face. A property that fails comes back as
+// an exception, whose code is the property's own.
+HRESULT ReadProperty(IDispatch& face, DISPID property, VARTYPE type, Variant& value) {
+  DISPPARAMS none{};
+  ExcepInfo exception;
+  const HRESULT read = face.Invoke(property, IID_NULL, kLibrary.locale, DISPATCH_PROPERTYGET, &none,
+                                   value.Receive(), exception.Receive(), nullptr);
+  if (read == DISP_E_EXCEPTION && FAILED(exception.get().scode)) return exception.get().scode;
+  if (FAILED(read)) return read;
+  return value.type() == type ? S_OK : DISP_E_TYPEMISMATCH;
+}
+
+HRESULT ReadAccepted(IDispatch& face, VARIANT_BOOL& accepted) {
+  Variant value;
+  const HRESULT read = ReadProperty(face, DialogAutomation::kResult, VT_BOOL, value);
+  if (SUCCEEDED(read)) accepted = V_BOOL(&value.get());
+  return read;
+}
+
+HRESULT ReadString(IDispatch& face, DISPID property, Bstr& text) {
+  Variant value;
+  const HRESULT read = ReadProperty(face, property, VT_BSTR, value);
+  if (SUCCEEDED(read)) text = value.TakeString();
+  return read;
+}
+
+// Result, and after Accept Result_Name and Result_Num; then Result again, which the choice ends with.
+HRESULT ReadChoice(IDispatch& face, Choice& choice) {
+  VARIANT_BOOL accepted = VARIANT_FALSE;
+  HRESULT read = ReadAccepted(face, accepted);
+  if (SUCCEEDED(read) && accepted) {
+    read = ReadString(face, DialogAutomation::kResultName, choice.name);
+    if (SUCCEEDED(read)) read = ReadString(face, DialogAutomation::kResultNum, choice.number);
+  }
+  if (SUCCEEDED(read)) read = ReadAccepted(face, choice.accepted);
+  return read;
+}
+
+}  // namespace
+
+HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& why) {
+  LibraryDialog* dialog = nullptr;
+  const HRESULT found = UseDialog(dialog);
+  if (found == RPC_E_WRONG_THREAD) {
+    why = WrongThread(method);
+    return found;
+  }
+  if (FAILED(found)) {
+    why = WithReason(kNoDialog, found, kNoMemoryToShow);
+    return found;
+  }
+  if (dialog->form.Visible()) {
+    why = AlreadyOpen(method);
+    return kDialogAlreadyOpen;
+  }
+
+  const HRESULT shown = dialog->form.ShowModal();
+  if (FAILED(shown)) {
+    why = dialog->form.DescribeFailedShowing(shown);
+    return shown;
+  }
+  const HRESULT read = ReadChoice(dialog->face, choice);
+  if (FAILED(read)) why = WithReason(kNoOutcome, read, kNoMemoryToHandBack);
+  return read;
+}
+
+}  // namespace roster

@@ -1,0 +1,31 @@
+// The library's one Telephone Book shown for a choice: what GetEntry of Roster and Choose of Directory
+// share, so that both show the same dialog under the same rules and read its outcome the same way.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+#include <string_view>
+
+#include "bstr.h"
+
+namespace roster {
+
+// What the person chose.
+struct Choice {
+  VARIANT_BOOL accepted = VARIANT_FALSE;
+  // The accepted entry's name and number; untouched after Cancel.
+  Bstr name;
+  Bstr number;
+};
+
+// A memory failure anywhere in a showing, for the caller's error object.
+inline constexpr wchar_t kNoMemoryToShow[] = L"There is not enough memory to show the Telephone Book.";
+
+// Shows the dialog modally on this thread for `method` (the caller's name, as its error texts name it),
+// made first if the process has none, and reads the choice through the dialog's automation face. On
+// failure, `why` says what failed. Throws std::bad_alloc when memory runs out.
+HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& why);
+
+}  // namespace roster

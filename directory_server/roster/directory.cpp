@@ -1,0 +1,226 @@
+// The Directory class, for clients of every kind: Choose shows the library's dialog and returns the
+// accepted entry as an object; Count, Item, _NewEnum and Find read the directory file afresh at each
+// call; Add appends an entry to it. IDirectory is dual; its IDispatch is served from the type library.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "com_ptr.h"
+#include "dialog_choice.h"
+#include "directory_addition.h"
+#include "directory_entry.h"
+#include "directory_file.h"
+#include "directory_idl.h"
+#include "directory_messages.h"
+#include "entry_enumerator.h"
+#include "error_object.h"
+#include "library_object.h"
+#include "roster_private.h"
+#include "type_info_dispatch.h"
+
+namespace roster {
+namespace {
+
+constexpr wchar_t kNullPointer[] = L"A null pointer was passed where the directory's answer belongs.";
+constexpr wchar_t kNoMemoryToHandOut[] = L"There is not enough memory to hand out the directory's entry.";
+constexpr wchar_t kNoMemoryToRead[] = L"There is not enough memory to read the directory file.";
+
+std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
+
+std::wstring NoSuchEntry(LONG index, int count, const std::wstring& path) {
+  const std::wstring held = count == 0 ? L"it holds no entries."
+                                       : L"it holds " + std::to_wstring(count) + (count == 1 ? L" entry" : L" entries") +
+                                             L", numbered from 0 to " + std::to_wstring(count - 1) + L".";
+  return L"There is no entry " + std::to_wstring(index) + L" in the directory file " + Quoted(path) + L": " + held;
+}
+
+std::wstring MoreThanTheDirectoryHolds(const std::wstring& path) {
+  return L"The directory file " + Quoted(path) + L" holds more than " + std::to_wstring(DirectoryLists::kSlots) +
+         L" entries, more than the telephone book can hold, so its entries cannot all be read.";
+}
+
+// The directory file as one call reads it: its path, read from the setting once, the file that path
+// names in full, as messages name it, and its entries.
+struct DirectoryNow {
+  std::wstring path;
+  std::wstring file;
+  std::shared_ptr<DirectoryLists> lists;
+};
+
+// Reads the setting and the whole file; a failure is the caller's, with its error object set.
+HRESULT ReadDirectory(DirectoryNow& now) {
+  const HRESULT found = Directory_Path(now.path);
+  if (FAILED(found)) return Fail(kDirectoryLibrary, found, Describe_Setting_Failure(found));
+  now.file = DirectoryFullPath(now.path);
+  now.lists = std::make_shared<DirectoryLists>();
+  const HRESULT loaded = Load_Directory(*now.lists, now.path);
+  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, Describe_Directory_Failure(loaded, now.file));
+  // Some entries could not be read: no answer drawn from the rest would be true of the file.
+  if (now.lists->file_holds_more) {
+    return Fail(kDirectoryLibrary, E_DIRECTORY_OVER_CAPACITY, MoreThanTheDirectoryHolds(now.file));
+  }
+  return S_OK;
+}
+
+class Directory final
+    : public LibraryObject<TypeInfoDispatch<IDirectory, DualInterface::kDirectory>, ISupportErrorInfo> {
+ public:
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (id == IID_IUnknown || id == IID_IDispatch || id == kDirectoryLibrary.interface_id) {
+      *object = static_cast<IDirectory*>(this);
+    } else if (id == IID_ISupportErrorInfo) {
+      *object = static_cast<ISupportErrorInfo*>(this);
+    } else {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+
+  // ISupportErrorInfo
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID id) override {
+    return id == kDirectoryLibrary.interface_id ? S_OK : S_FALSE;
+  }
+
+  // IDirectory
+  HRESULT STDMETHODCALLTYPE Choose(IDirectoryEntry** entry) override {
+    return Guarded(kNoMemoryToShow, [&] { return ShowAndHandOut(entry); });
+  }
+  HRESULT STDMETHODCALLTYPE get_Count(LONG* count) override {
+    return Guarded(kNoMemoryToRead, [&] { return CountEntries(count); });
+  }
+  HRESULT STDMETHODCALLTYPE get_Item(LONG index, IDirectoryEntry** entry) override {
+    return Guarded(kNoMemoryToRead, [&] { return EntryAt(index, entry); });
+  }
+  HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown** entries) override {
+    return Guarded(kNoMemoryToRead, [&] { return Enumerate(entries); });
+  }
+  HRESULT STDMETHODCALLTYPE Find(BSTR name, IDirectoryEntry** entry) override {
+    return Guarded(kNoMemoryToRead, [&] { return FirstNamed(name, entry); });
+  }
+  HRESULT STDMETHODCALLTYPE Add(BSTR name, BSTR number) override {
+    return Guarded(kNoMemoryToRead, [&] { return Append(name, number); });
+  }
+
+ private:
+  // `call`, with a failure of memory anywhere in it reported as such.
+  template <typename Call>
+  static HRESULT Guarded(const wchar_t* no_memory, Call call) {
+    try {
+      return call();
+    } catch (const std::bad_alloc&) {
+      return Fail(kDirectoryLibrary, E_OUTOFMEMORY, no_memory);
+    }
+  }
+
+  HRESULT InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                        EXCEPINFO* exception, UINT* argument_error) override;
+  HRESULT ShowAndHandOut(IDirectoryEntry** entry);
+  HRESULT CountEntries(LONG* count);
+  HRESULT EntryAt(LONG index, IDirectoryEntry** entry);
+  HRESULT Enumerate(IUnknown** entries);
+  HRESULT FirstNamed(BSTR name, IDirectoryEntry** entry);
+  HRESULT Append(BSTR name, BSTR number);
+};
+
+// JScript calls a member that it passes arguments to, Item(0) say, as a method alone, and its Enumerator
+// asks for _NewEnum so too; VBScript passes both flags. A property answers such a call as it answers a
+// read, so that the caller gets the property's own answer and failure.
+HRESULT Directory::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                                 EXCEPINFO* exception, UINT* argument_error) {
+  if (flags & DISPATCH_METHOD) flags |= DISPATCH_PROPERTYGET;
+  return TypeInfoDispatch::InvokeThrough(info, member, flags, arguments, result, exception, argument_error);
+}
+
+// An entry object for slot `slot` of what `now` read.
+HRESULT HandOutSlot(const DirectoryNow& now, int slot, IDirectoryEntry** entry) {
+  const HRESULT made =
+      CreateDirectoryEntry(now.lists->Entry_Name[slot].view(), now.lists->Entry_Num[slot].view(), entry);
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, kNoMemoryToHandOut) : made;
+}
+
+HRESULT Directory::ShowAndHandOut(IDirectoryEntry** entry) {
+  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  *entry = nullptr;
+  // A caller may let go of this object from a handler that runs while the dialog is up; until the call
+  // ends the object stays, and with it the library and its dialog.
+  AddRef();
+  const ComPtr<IDirectory> self = ComPtr<IDirectory>::Adopt(this);
+
+  Choice choice;
+  std::wstring why;
+  const HRESULT shown = ShowForChoice(L"Choose", choice, why);
+  if (FAILED(shown)) return Fail(kDirectoryLibrary, shown, why);
+  if (!choice.accepted) return S_OK;
+  const HRESULT made = CreateDirectoryEntry(choice.name.view(), choice.number.view(), entry);
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, kNoMemoryToHandOut) : made;
+}
+
+HRESULT Directory::CountEntries(LONG* count) {
+  if (!count) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  *count = 0;
+  DirectoryNow now;
+  const HRESULT read = ReadDirectory(now);
+  if (SUCCEEDED(read)) *count = now.lists->Entry_Count;
+  return read;
+}
+
+HRESULT Directory::EntryAt(LONG index, IDirectoryEntry** entry) {
+  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  *entry = nullptr;
+  DirectoryNow now;
+  const HRESULT read = ReadDirectory(now);
+  if (FAILED(read)) return read;
+  if (index < 0 || index >= now.lists->Entry_Count) {
+    return Fail(kDirectoryLibrary, DISP_E_BADINDEX, NoSuchEntry(index, now.lists->Entry_Count, now.file));
+  }
+  return HandOutSlot(now, static_cast<int>(index), entry);
+}
+
+HRESULT Directory::Enumerate(IUnknown** entries) {
+  if (!entries) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  *entries = nullptr;
+  DirectoryNow now;
+  const HRESULT read = ReadDirectory(now);
+  if (FAILED(read)) return read;
+  const HRESULT made = CreateEntryEnumerator(std::move(now.lists), entries);
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, kNoMemoryToRead) : made;
+}
+
+HRESULT Directory::FirstNamed(BSTR name, IDirectoryEntry** entry) {
+  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  *entry = nullptr;
+  DirectoryNow now;
+  const HRESULT read = ReadDirectory(now);
+  if (FAILED(read)) return read;
+  const std::wstring_view wanted(name ? name : L"", SysStringLen(name));
+  for (int slot = 0; slot < now.lists->Entry_Count; ++slot) {
+    if (now.lists->Entry_Name[slot].view() == wanted) return HandOutSlot(now, slot, entry);
+  }
+  return S_OK;
+}
+
+HRESULT Directory::Append(BSTR name, BSTR number) {
+  std::wstring why;
+  const HRESULT added = AddToDirectory(name, number, why);
+  return FAILED(added) ? Fail(kDirectoryLibrary, added, why) : added;
+}
+
+}  // namespace
+
+HRESULT CreateDirectoryObject(REFIID id, void** object) {
+  auto* directory = new (std::nothrow) Directory;
+  if (!directory) return E_OUTOFMEMORY;
+  const HRESULT result = directory->QueryInterface(id, object);
+  directory->Release();
+  return result;
+}
+
+}  // namespace roster

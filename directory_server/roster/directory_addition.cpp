@@ -1,0 +1,27 @@
+#include "directory_addition.h"
+
+#include <memory>
+#include <string_view>
+
+#include "directory_dialog.h"
+#include "directory_file.h"
+#include "directory_messages.h"
+
+namespace roster {
+
+HRESULT AddToDirectory(BSTR name, BSTR number, std::wstring& why) {
+  std::wstring path;
+  const HRESULT found = Directory_Path(path);
+  if (FAILED(found)) {
+    why = Describe_Setting_Failure(found);
+    return found;
+  }
+  // What the file holds after the addition, which Add has no use for.
+  const auto entries = std::make_unique<DirectoryLists>();
+  const HRESULT added = AppendDirectoryEntry(path, name, number, *entries);
+  // The dialog's own sentence for an Add that failed.
+  if (FAILED(added)) why = DescribeFailedAdd(added, std::wstring_view(name ? name : L"", SysStringLen(name)), path);
+  return added;
+}
+
+}  // namespace roster

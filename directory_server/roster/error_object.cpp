@@ -1,0 +1,34 @@
+#include "error_object.h"
+
+#include <oleauto.h>
+
+#include <new>
+
+#include "bstr.h"
+#include "com_ptr.h"
+#include "system_message.h"
+
+namespace roster {
+
+HRESULT Fail(const LibraryDescription& of, HRESULT failure, std::wstring_view description) {
+  try {
+    ComPtr<ICreateErrorInfo> error;
+    if (FAILED(CreateErrorInfo(error.Receive()))) return failure;
+    error->SetGUID(of.interface_id);
+    Bstr source(of.prog_id);
+    error->SetSource(source.get());
+    Bstr text(description);
+    error->SetDescription(text.get());
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(error->QueryInterface(IID_IErrorInfo, info.ReceiveVoid()))) SetErrorInfo(0, info.get());
+  } catch (const std::bad_alloc&) {
+  }
+  return failure;
+}
+
+std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory) {
+  if (failure == E_OUTOFMEMORY) return std::wstring(no_memory);
+  return WithSystemMessage(std::wstring(text), failure);
+}
+
+}  // namespace roster

@@ -1,0 +1,21 @@
+// The error object that a failing method leaves for its caller: a late-bound caller gets it in its
+// EXCEPINFO (a script in Err.Description), a caller through the function table from GetErrorInfo.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "roster_private.h"
+
+namespace roster {
+
+// Sets this thread's error object for a method of `of`'s interface, its source the class's programmatic
+// identifier, and returns `failure`. Without memory for the description, the failure goes back without it.
+HRESULT Fail(const LibraryDescription& of, HRESULT failure, std::wstring_view description);
+
+// `text` and the platform's own sentence for the failure; `no_memory` alone for a failure of memory.
+std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory);
+
+}  // namespace roster
