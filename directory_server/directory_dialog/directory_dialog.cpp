@@ -53,12 +53,12 @@ HRESULT Form1::ReadDirectoryPath() {
 
 std::wstring Form1::DescribeFailedShowing(HRESULT failure) const {
   switch (LastLoadFailure()) {
-    case forms::LoadFailure::kWindowClass: return Describe_Window_Class_Failure(failure);
-    case forms::LoadFailure::kWindow: return Describe_Window_Failure(failure);
+    case forms::LoadFailure::kWindowClass: return DescribeWindowClassFailure(failure);
+    case forms::LoadFailure::kWindow: return DescribeWindowFailure(failure);
     case forms::LoadFailure::kNone:
     case forms::LoadFailure::kLoadEvent: break;
   }
-  return setting_failed_ ? Describe_Setting_Failure(failure) : Describe_Directory_Failure(failure, directory_path_);
+  return setting_failed_ ? DescribeSettingFailure(failure) : DescribeDirectoryFailure(failure, directory_path_);
 }
 
 HRESULT Form1::OnLoad() {
@@ -142,7 +142,7 @@ void Form1::Add_Click() {
     return;
   }
   if (const HRESULT found = ReadDirectoryPath(); FAILED(found)) {
-    Warn(Describe_Setting_Failure(found));
+    Warn(DescribeSettingFailure(found));
     return;
   }
   // The lists take the file's entries, the new one last, with whatever others added since the last read.

@@ -45,7 +45,7 @@ std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& path
 
 }  // namespace
 
-std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& path) {
+std::wstring DescribeDirectoryFailure(HRESULT failure, const std::wstring& path) {
   if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) {
     return L"The new entry cannot be saved in the directory file " + QuotedFile(path) +
            L": its name or number holds " + kWhatCannotBeStored + L". The file was left as it was.";
@@ -62,7 +62,7 @@ std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& pat
   return WithSystemMessage(L"The directory file " + QuotedFile(path) + L" could not be read or written.", failure);
 }
 
-std::wstring Describe_Setting_Failure(HRESULT failure) {
+std::wstring DescribeSettingFailure(HRESULT failure) {
   const std::wstring setting = std::wstring(L"The directory setting (HKEY_CURRENT_USER\\") + kDirectorySettingKey +
                                L", value " + kDirectorySettingValue + L")";
   if (failure == E_DIRECTORY_SETTING_EMPTY) return setting + L" is empty: it names no directory file.";
@@ -73,11 +73,11 @@ std::wstring Describe_Setting_Failure(HRESULT failure) {
   return WithSystemMessage(setting + L" cannot be read.", failure);
 }
 
-std::wstring Describe_Window_Class_Failure(HRESULT failure) {
+std::wstring DescribeWindowClassFailure(HRESULT failure) {
   return WithSystemMessage(L"The Telephone Book cannot be shown: its window class could not be registered.", failure);
 }
 
-std::wstring Describe_Window_Failure(HRESULT failure) {
+std::wstring DescribeWindowFailure(HRESULT failure) {
   return WithSystemMessage(L"The Telephone Book cannot be shown: its window could not be made.", failure);
 }
 
@@ -97,5 +97,5 @@ std::wstring DescribeFailedAdd(HRESULT failure, std::wstring_view name, const st
     return L"The directory file " + QuotedFile(path) + L" holds more than " + slots +
            L" entries, more than the telephone book can show." + not_added;
   }
-  return Describe_Directory_Failure(failure, path) + not_added;
+  return DescribeDirectoryFailure(failure, path) + not_added;
 }

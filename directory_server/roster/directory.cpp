@@ -54,11 +54,11 @@ struct DirectoryNow {
 // Reads the setting and the whole file; a failure is the caller's, with its error object set.
 HRESULT ReadDirectory(DirectoryNow& now) {
   const HRESULT found = Directory_Path(now.path);
-  if (FAILED(found)) return Fail(kDirectoryLibrary, found, Describe_Setting_Failure(found));
+  if (FAILED(found)) return Fail(kDirectoryLibrary, found, DescribeSettingFailure(found));
   now.file = DirectoryFullPath(now.path);
   now.lists = std::make_shared<DirectoryLists>();
   const HRESULT loaded = Load_Directory(*now.lists, now.path);
-  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, Describe_Directory_Failure(loaded, now.file));
+  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, DescribeDirectoryFailure(loaded, now.file));
   // Some entries could not be read: no answer drawn from the rest would be true of the file.
   if (now.lists->file_holds_more) {
     return Fail(kDirectoryLibrary, E_DIRECTORY_OVER_CAPACITY, MoreThanTheDirectoryHolds(now.file));
