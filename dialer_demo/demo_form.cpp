@@ -85,7 +85,8 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
   }
   // What DialPhone answers changes nothing here.
   dial_phone(name_copy.data(), number_copy->data());
-  // DialPhone may have changed the texts in place.
+  // DialPhone may have changed the texts in place, and the click's strings take back what it left: a step
+  // of the click on purpose, although here the strings end with it and nothing reads them again.
   name = FromAnsi(name_copy);
   number = FromAnsi(*number_copy);
   return std::nullopt;

@@ -53,7 +53,9 @@ HRESULT ReadString(IDispatch& face, DISPID property, Bstr& text) {
   return read;
 }
 
-// Result, and after Accept Result_Name and Result_Num; then Result again, which the choice ends with.
+// Result, and after Accept Result_Name and Result_Num; then Result again, which the choice ends with. The
+// second read is on purpose: the answer is the flag as the dialog gives it after the strings were taken,
+// not the one read before them.
 HRESULT ReadChoice(IDispatch& face, Choice& choice) {
   VARIANT_BOOL accepted = VARIANT_FALSE;
   HRESULT read = ReadAccepted(face, accepted);
