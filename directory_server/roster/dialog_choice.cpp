@@ -1,7 +1,8 @@
 #include "dialog_choice.h"
 
-#include "excep_info.h"
 #include "error_object.h"
+#include "excep_info.h"
+#include "form1_idl_constants.h"
 #include "library_dialog.h"
 #include "roster_private.h"
 #include "variant.h"
@@ -41,7 +42,7 @@ HRESULT ReadProperty(IDispatch& face, DISPID property, VARTYPE type, Variant& va
 
 HRESULT ReadAccepted(IDispatch& face, VARIANT_BOOL& accepted) {
   Variant value;
-  const HRESULT read = ReadProperty(face, DialogAutomation::kResult, VT_BOOL, value);
+  const HRESULT read = ReadProperty(face, form1_idl::Form1::Result, VT_BOOL, value);
   if (SUCCEEDED(read)) accepted = V_BOOL(&value.get());
   return read;
 }
@@ -60,8 +61,8 @@ HRESULT ReadChoice(IDispatch& face, Choice& choice) {
   VARIANT_BOOL accepted = VARIANT_FALSE;
   HRESULT read = ReadAccepted(face, accepted);
   if (SUCCEEDED(read) && accepted) {
-    read = ReadString(face, DialogAutomation::kResultName, choice.name);
-    if (SUCCEEDED(read)) read = ReadString(face, DialogAutomation::kResultNum, choice.number);
+    read = ReadString(face, form1_idl::Form1::Result_Name, choice.name);
+    if (SUCCEEDED(read)) read = ReadString(face, form1_idl::Form1::Result_Num, choice.number);
   }
   if (SUCCEEDED(read)) read = ReadAccepted(face, choice.accepted);
   return read;

@@ -15,6 +15,7 @@
 #include "dispatch_arguments.h"
 #include "error_object.h"
 #include "roster_idl.h"
+#include "roster_idl_constants.h"
 #include "roster_private.h"
 #include "type_info_dispatch.h"
 #include "variant.h"
@@ -47,14 +48,6 @@ HRESULT Refuse(HRESULT failure, const std::wstring& description, EXCEPINFO* exce
 void Store(Bstr text, BSTR* place) {
   SysFreeString(*place);
   *place = text.Release();
-}
-
-// Whether `member`, called with `flags`, is GetEntry, as the type information names it.
-bool IsGetEntry(ITypeInfo& info, DISPID member, WORD flags) {
-  if (!(flags & DISPATCH_METHOD)) return false;
-  LPOLESTR name = const_cast<LPOLESTR>(L"GetEntry");
-  DISPID id = DISPID_UNKNOWN;
-  return SUCCEEDED(info.GetIDsOfNames(&name, 1, &id)) && id == member;
 }
 
 // The two strings of a late-bound GetEntry, made into what the type information can hand back before
@@ -221,7 +214,7 @@ class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, p
 // every other call goes through as it came.
 HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                               EXCEPINFO* exception, UINT* argument_error) {
-  if (!IsGetEntry(info, member, flags)) {
+  if (member != roster_idl::_Roster::GetEntry || !(flags & DISPATCH_METHOD)) {
     return TypeInfoDispatch::InvokeThrough(info, member, flags, arguments, result, exception, argument_error);
   }
   // Refused for what it is: the type information would take a script's third argument for a mismatch
