@@ -2,32 +2,48 @@
 
 #include <oleauto.h>
 
+#include <atomic>
 #include <iterator>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "com_ptr.h"
 #include "directory_idl.h"
 #include "form1_idl.h"
+#include "roster_idl.h"
 #include "roster_private.h"
 #include "roster_resource.h"
 
 namespace roster {
 namespace {
 
-// Both views of one interface, loaded together.
-struct Views {
-  ITypeInfo* dispatch_view = nullptr;
-  ITypeInfo* interface_view = nullptr;
+// Where each interface's type information comes from: the TYPELIB resource and the interface's identity.
+struct Source {
+  int type_library_resource;
+  const IID& interface_id;
 };
 
-// Indexed by DualInterface. Plain pointers on purpose, so that no destructor releases them when the
-// library is detached (at process exit, say): Release would run inside the loader. DllCanUnloadNow lets
-// them go.
-Views g_views[4] = {};
+// One row per DualInterface, in its order.
+const Source kSources[] = {
+    {IDR_PUBLIC_TYPE_LIBRARY, IID__Roster},
+    {IDR_PRIVATE_TYPE_LIBRARY, __uuidof(Form1)},
+    {IDR_DIRECTORY_TYPE_LIBRARY, IID_IDirectory},
+    {IDR_DIRECTORY_TYPE_LIBRARY, IID_IDirectoryEntry},
+};
+static_assert(std::size(kSources) == static_cast<size_t>(DualInterface::kDirectoryEntry) + 1,
+              "one row per DualInterface");
 
-Views& Cached(DualInterface which) { return g_views[static_cast<size_t>(which)]; }
+constexpr size_t kViews = static_cast<size_t>(View::kInterface) + 1;
+
+// Indexed by DualInterface and View. Invoke may come on any thread, so a loaded view is published with
+// a compare-exchange: the first to publish wins, and a loser releases its own. Plain pointers on purpose,
+// so that no destructor releases them when the library is detached (at process exit, say): Release would
+// run inside the loader. DllCanUnloadNow lets them go.
+std::atomic<ITypeInfo*> g_views[std::size(kSources)][kViews] = {};
+
+std::atomic<ITypeInfo*>& Cached(DualInterface which, View view) {
+  return g_views[static_cast<size_t>(which)][static_cast<size_t>(view)];
+}
 
 HRESULT LoadTypeLibrary(int resource, ComPtr<ITypeLib>& library) {
   const std::wstring path = ModulePath() + L"\\" + std::to_wstring(resource);
@@ -35,36 +51,32 @@ HRESULT LoadTypeLibrary(int resource, ComPtr<ITypeLib>& library) {
 }
 
 // The dispatch view of a dual interface, and through it the interface view.
-HRESULT LoadBothViews(int resource, const IID& interface_id, Views& place) {
+HRESULT LoadBothViews(const Source& source, ComPtr<ITypeInfo>& dispatch_view, ComPtr<ITypeInfo>& interface_view) {
   ComPtr<ITypeLib> library;
-  HRESULT result = LoadTypeLibrary(resource, library);
+  HRESULT result = LoadTypeLibrary(source.type_library_resource, library);
   if (FAILED(result)) return result;
-  ComPtr<ITypeInfo> dispatch_view;
-  result = library->GetTypeInfoOfGuid(interface_id, dispatch_view.Receive());
+  result = library->GetTypeInfoOfGuid(source.interface_id, dispatch_view.Receive());
   if (FAILED(result)) return result;
   HREFTYPE interface_reference = 0;
   result = dispatch_view->GetRefTypeOfImplType(-1, &interface_reference);
   if (FAILED(result)) return result;
-  ComPtr<ITypeInfo> interface_view;
-  result = dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
-  if (FAILED(result)) return result;
-  place.dispatch_view = dispatch_view.Detach();
-  place.interface_view = interface_view.Detach();
-  return S_OK;
+  return dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
+}
+
+// Publishes `loaded` where nothing is published yet; otherwise it goes, and the published one stays.
+void Publish(std::atomic<ITypeInfo*>& place, ComPtr<ITypeInfo>& loaded) {
+  ITypeInfo* expected = nullptr;
+  if (place.compare_exchange_strong(expected, loaded.get(), std::memory_order_acq_rel)) loaded.Detach();
 }
 
 HRESULT Load(DualInterface which) {
-  switch (which) {
-    case DualInterface::kRoster:
-      return LoadBothViews(kLibrary.type_library_resource, kLibrary.interface_id, Cached(which));
-    case DualInterface::kForm1:
-      return LoadBothViews(IDR_PRIVATE_TYPE_LIBRARY, __uuidof(Form1), Cached(which));
-    case DualInterface::kDirectory:
-      return LoadBothViews(kDirectoryLibrary.type_library_resource, kDirectoryLibrary.interface_id, Cached(which));
-    case DualInterface::kDirectoryEntry:
-      return LoadBothViews(kDirectoryLibrary.type_library_resource, IID_IDirectoryEntry, Cached(which));
-  }
-  return E_INVALIDARG;
+  ComPtr<ITypeInfo> dispatch_view;
+  ComPtr<ITypeInfo> interface_view;
+  const HRESULT loaded = LoadBothViews(kSources[static_cast<size_t>(which)], dispatch_view, interface_view);
+  if (FAILED(loaded)) return loaded;
+  Publish(Cached(which, View::kDispatch), dispatch_view);
+  Publish(Cached(which, View::kInterface), interface_view);
+  return S_OK;
 }
 
 }  // namespace
@@ -72,24 +84,24 @@ HRESULT Load(DualInterface which) {
 HRESULT CachedTypeInfo(DualInterface which, View view, ITypeInfo** info) {
   if (!info) return E_POINTER;
   *info = nullptr;
-  if (static_cast<size_t>(which) >= std::size(g_views)) return E_INVALIDARG;
-  try {
-    if (!Cached(which).dispatch_view) {
+  std::atomic<ITypeInfo*>& place = Cached(which, view);
+  if (!place.load(std::memory_order_acquire)) {
+    try {
       const HRESULT loaded = Load(which);
       if (FAILED(loaded)) return loaded;
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
     }
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   }
-  *info = view == View::kDispatch ? Cached(which).dispatch_view : Cached(which).interface_view;
+  *info = place.load(std::memory_order_acquire);
   (*info)->AddRef();
   return S_OK;
 }
 
 void ReleaseTypeInfos() {
-  for (Views& views : g_views) {
-    for (ITypeInfo** info : {&views.dispatch_view, &views.interface_view}) {
-      if (*info) std::exchange(*info, nullptr)->Release();
+  for (auto& views : g_views) {
+    for (std::atomic<ITypeInfo*>& place : views) {
+      if (ITypeInfo* info = place.exchange(nullptr, std::memory_order_acq_rel)) info->Release();
     }
   }
 }
