@@ -5,6 +5,8 @@
 #include "form1_idl_constants.h"
 #include "library_dialog.h"
 #include "roster_private.h"
+#include "roster_resource.h"
+#include "string_table.h"
 #include "variant.h"
 
 namespace roster {
@@ -12,21 +14,6 @@ namespace {
 
 // A second showing while the dialog is on view, from a handler that runs during the first one.
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
-
-constexpr wchar_t kNoMemoryToHandBack[] =
-    L"There is not enough memory to hand back the entry chosen in the Telephone Book; nothing was handed back.";
-constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
-constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
-
-std::wstring AlreadyOpen(std::wstring_view method) {
-  return L"The Telephone Book is already open: " + std::wstring(method) +
-         L" was called again before the earlier call ended. Finish with the dialog on view first.";
-}
-
-std::wstring WrongThread(std::wstring_view method) {
-  return L"The Telephone Book belongs to the thread that first showed it. Call " + std::wstring(method) +
-         L" on that thread, or through COM, which takes the call there.";
-}
 
 // Reads one of the dialog's properties through its automation face. A property that fails comes back as
 // an exception, whose code is the property's own.
@@ -74,15 +61,15 @@ HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& wh
   LibraryDialog* dialog = nullptr;
   const HRESULT found = UseDialog(dialog);
   if (found == RPC_E_WRONG_THREAD) {
-    why = WrongThread(method);
+    why = LoadText(CodeModule(), IDS_WRONG_THREAD, {method});
     return found;
   }
   if (FAILED(found)) {
-    why = WithReason(kNoDialog, found, kNoMemoryToShow);
+    why = WithReason(IDS_NO_DIALOG, found, IDS_NO_MEMORY_TO_SHOW);
     return found;
   }
   if (dialog->form.Visible()) {
-    why = AlreadyOpen(method);
+    why = LoadText(CodeModule(), IDS_ALREADY_OPEN, {method});
     return kDialogAlreadyOpen;
   }
 
@@ -92,7 +79,7 @@ HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& wh
     return shown;
   }
   const HRESULT read = ReadChoice(dialog->face, choice);
-  if (FAILED(read)) why = WithReason(kNoOutcome, read, kNoMemoryToHandBack);
+  if (FAILED(read)) why = WithReason(IDS_NO_OUTCOME, read, IDS_NO_MEMORY_TO_HAND_BACK);
   return read;
 }
 

@@ -14,8 +14,12 @@ namespace roster {
 // Sets this thread's error object for a method of `of`'s interface, its source the class's programmatic
 // identifier, and returns `failure`. Without memory for the description, the failure goes back without it.
 HRESULT Fail(const LibraryDescription& of, HRESULT failure, std::wstring_view description);
+// The same with text `description` of the library's string table; never throws, so that it may report
+// a failure of memory.
+HRESULT Fail(const LibraryDescription& of, HRESULT failure, UINT description);
 
-// `text` and the platform's own sentence for the failure; `no_memory` alone for a failure of memory.
-std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory);
+// Text `text` of the library's string table and the platform's own sentence for the failure; text
+// `no_memory` alone for a failure of memory.
+std::wstring WithReason(UINT text, HRESULT failure, UINT no_memory);
 
 }  // namespace roster

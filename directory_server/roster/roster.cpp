@@ -17,15 +17,13 @@
 #include "roster_idl.h"
 #include "roster_idl_constants.h"
 #include "roster_private.h"
+#include "roster_resource.h"
+#include "string_table.h"
 #include "type_info_dispatch.h"
 #include "variant.h"
 
 namespace roster {
 namespace {
-
-constexpr wchar_t kNullPointer[] =
-    L"GetEntry needs a place for the name, the number and the result; a null pointer was passed.";
-constexpr wchar_t kWrongCount[] = L"GetEntry takes two arguments, the name and the number; the call passed ";
 
 // A refusal of a late-bound call with a description that the caller shows: in its EXCEPINFO when it gave
 // one, the failure alone otherwise.
@@ -198,7 +196,7 @@ class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, p
     try {
       return ShowAndHandBack(nam, num, result);
     } catch (const std::bad_alloc&) {
-      return Fail(kLibrary, E_OUTOFMEMORY, kNoMemoryToShow);
+      return Fail(kLibrary, E_OUTOFMEMORY, IDS_NO_MEMORY_TO_SHOW);
     }
   }
 
@@ -220,7 +218,8 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
   // Refused for what it is: the type information would take a script's third argument for a mismatch
   // of its first, and give no description.
   if (arguments->cArgs != GetEntryArguments::kCount) {
-    return Refuse(DISP_E_BADPARAMCOUNT, kWrongCount + std::to_wstring(arguments->cArgs) + L".", exception);
+    const std::wstring count = std::to_wstring(arguments->cArgs);
+    return Refuse(DISP_E_BADPARAMCOUNT, LoadText(CodeModule(), IDS_GET_ENTRY_ARGUMENT_COUNT, {count}), exception);
   }
   const HRESULT named = CheckNamedArguments(*arguments, GetEntryArguments::kCount, argument_error);
   if (FAILED(named)) return named;
@@ -236,7 +235,7 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
 }
 
 HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
-  if (!nam || !num || !result) return Fail(kLibrary, E_POINTER, kNullPointer);
+  if (!nam || !num || !result) return Fail(kLibrary, E_POINTER, IDS_GET_ENTRY_NULL_POINTER);
   *result = VARIANT_FALSE;
   // A caller may let go of this object from a handler that runs while the dialog is up; until the call
   // ends the object stays, and with it the library and its dialog.
