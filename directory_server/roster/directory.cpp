@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "com_ptr.h"
+#include "creatable_object.h"
 #include "dialog_choice.h"
 #include "directory_addition.h"
 #include "directory_entry.h"
@@ -18,11 +19,9 @@
 #include "directory_messages.h"
 #include "entry_enumerator.h"
 #include "error_object.h"
-#include "library_object.h"
 #include "roster_private.h"
 #include "roster_resource.h"
 #include "string_table.h"
-#include "type_info_dispatch.h"
 
 namespace roster {
 namespace {
@@ -62,29 +61,8 @@ HRESULT ReadDirectory(DirectoryNow& now) {
   return S_OK;
 }
 
-class Directory final
-    : public LibraryObject<TypeInfoDispatch<IDirectory, DualInterface::kDirectory>, ISupportErrorInfo> {
+class Directory final : public CreatableObject<IDirectory, DualInterface::kDirectory, kDirectoryLibrary> {
  public:
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (id == IID_IUnknown || id == IID_IDispatch || id == kDirectoryLibrary.interface_id) {
-      *object = static_cast<IDirectory*>(this);
-    } else if (id == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-
-  // ISupportErrorInfo
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID id) override {
-    return id == kDirectoryLibrary.interface_id ? S_OK : S_FALSE;
-  }
-
   // IDirectory
   HRESULT STDMETHODCALLTYPE Choose(IDirectoryEntry** entry) override {
     return Guarded(IDS_NO_MEMORY_TO_SHOW, [&] { return ShowAndHandOut(entry); });
@@ -211,12 +189,6 @@ HRESULT Directory::Append(BSTR name, BSTR number) {
 
 }  // namespace
 
-HRESULT CreateDirectoryObject(REFIID id, void** object) {
-  auto* directory = new (std::nothrow) Directory;
-  if (!directory) return E_OUTOFMEMORY;
-  const HRESULT result = directory->QueryInterface(id, object);
-  directory->Release();
-  return result;
-}
+HRESULT CreateDirectoryObject(REFIID id, void** object) { return CreateObject<Directory>(id, object); }
 
 }  // namespace roster

@@ -35,6 +35,21 @@ HRESULT Fail(const LibraryDescription& of, HRESULT failure, UINT description) {
   }
 }
 
+HRESULT Refuse(const LibraryDescription& of, HRESULT failure, std::wstring_view description, EXCEPINFO* exception) {
+  if (!exception) return failure;
+  try {
+    Bstr source(of.prog_id);
+    Bstr text(description);
+    *exception = {};
+    exception->scode = failure;
+    exception->bstrSource = source.Release();
+    exception->bstrDescription = text.Release();
+  } catch (const std::bad_alloc&) {
+    return failure;
+  }
+  return DISP_E_EXCEPTION;
+}
+
 std::wstring WithReason(UINT text, HRESULT failure, UINT no_memory) {
   if (failure == E_OUTOFMEMORY) return LoadText(CodeModule(), no_memory);
   return WithSystemMessage(LoadText(CodeModule(), text), failure);
