@@ -54,6 +54,7 @@ using roster_test::LoadedRoster;
 using roster_test::RosterExport;
 using roster_test::RosterPath;
 using roster_test::TakeErrorDescription;
+using roster_test::TakeErrorDescriptionOf;
 using test_support::Utf8;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
@@ -92,11 +93,7 @@ Outcome CallThroughTable(IUnknown* object, Bstr& nam, Bstr& num) {
   ComPtr<_Roster> roster = As<_Roster>(object, kInterfaceId);
   if (!roster) return outcome;
   outcome.result = roster->GetEntry(nam.InOut(), num.InOut(), &outcome.flag);
-  if (FAILED(outcome.result)) {
-    ComPtr<ISupportErrorInfo> support = As<ISupportErrorInfo>(object, IID_ISupportErrorInfo);
-    EXPECT_EQ(support ? support->InterfaceSupportsErrorInfo(kInterfaceId) : E_NOINTERFACE, S_OK);
-    outcome.error_text = TakeErrorDescription();
-  }
+  if (FAILED(outcome.result)) outcome.error_text = TakeErrorDescriptionOf(object, kInterfaceId);
   return outcome;
 }
 
