@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -35,11 +36,16 @@ static_assert(std::size(kSources) == static_cast<size_t>(DualInterface::kDirecto
 
 constexpr size_t kViews = static_cast<size_t>(View::kInterface) + 1;
 
-// Indexed by DualInterface and View. Invoke may come on any thread, so a loaded view is published with
-// a compare-exchange: the first to publish wins, and a loser releases its own. Plain pointers on purpose,
-// so that no destructor releases them when the library is detached (at process exit, say): Release would
-// run inside the loader. DllCanUnloadNow lets them go.
+// Indexed by DualInterface and View, each published once it is loaded, since Invoke may come on any
+// thread. Plain pointers on purpose, so that no destructor releases them when the library is detached (at
+// process exit, say): Release would run inside the loader. DllCanUnloadNow lets them go.
 std::atomic<ITypeInfo*> g_views[std::size(kSources)][kViews] = {};
+
+// One load at a time, and none where a view is published already: two threads that load the same type
+// library at once get two copies of it, and the platform's cache of loaded libraries may then hand the
+// copy whose last reference one of them is letting go to a third (Wine's crashes so, in its cache's
+// list). No destructor of its own to run at detach.
+std::mutex g_loading;
 
 std::atomic<ITypeInfo*>& Cached(DualInterface which, View view) {
   return g_views[static_cast<size_t>(which)][static_cast<size_t>(view)];
@@ -63,19 +69,18 @@ HRESULT LoadBothViews(const Source& source, ComPtr<ITypeInfo>& dispatch_view, Co
   return dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
 }
 
-// Publishes `loaded` where nothing is published yet; otherwise it goes, and the published one stays.
-void Publish(std::atomic<ITypeInfo*>& place, ComPtr<ITypeInfo>& loaded) {
-  ITypeInfo* expected = nullptr;
-  if (place.compare_exchange_strong(expected, loaded.get(), std::memory_order_acq_rel)) loaded.Detach();
-}
-
+// Loads both views of `which` and publishes them, unless another thread has done so first.
 HRESULT Load(DualInterface which) {
+  const std::lock_guard<std::mutex> one_at_a_time(g_loading);
+  std::atomic<ITypeInfo*>& dispatch_place = Cached(which, View::kDispatch);
+  if (dispatch_place.load(std::memory_order_acquire)) return S_OK;
   ComPtr<ITypeInfo> dispatch_view;
   ComPtr<ITypeInfo> interface_view;
   const HRESULT loaded = LoadBothViews(kSources[static_cast<size_t>(which)], dispatch_view, interface_view);
   if (FAILED(loaded)) return loaded;
-  Publish(Cached(which, View::kDispatch), dispatch_view);
-  Publish(Cached(which, View::kInterface), interface_view);
+  // The interface view first: a reader that finds the dispatch view finds both.
+  Cached(which, View::kInterface).store(interface_view.Detach(), std::memory_order_release);
+  dispatch_place.store(dispatch_view.Detach(), std::memory_order_release);
   return S_OK;
 }
 
