@@ -43,7 +43,7 @@ Form1::Form1()
             Text(IDS_PROGRAM_TITLE), IDI_DEMO}),
       Go(Text(IDS_PLACE_CALL), {3240, 3600, 1215, 495}) {
   AddControls({&Go});
-  Go.OnClick([this] { Go_Click(); });
+  Go.OnClick([this] { GoClicked(); });
 }
 
 void Form1::OnClose() {
@@ -51,7 +51,7 @@ void Form1::OnClose() {
   PostQuitMessage(0);
 }
 
-void Form1::Go_Click() {
+void Form1::GoClicked() {
   // While the directory dialog is up this window is disabled, but a click already queued or sent
   // straight to the button still arrives; it must not start a second lookup.
   if (click_running_) return;

@@ -39,9 +39,9 @@ Form1::Form1()
   SetEntryMode(false);
   Aname.OnKeyDown([this](SHORT key_code, SHORT shift) { Aname_KeyDown(key_code, shift); });
   VScroll1.OnChange([this] { VScroll1_Change(); });
-  Add.OnClick([this] { Add_Click(); });
-  Accept.OnClick([this] { Accept_Click(); });
-  Cancel.OnClick([this] { Cancel_Click(); });
+  Add.OnClick([this] { AddClicked(); });
+  Accept.OnClick([this] { AcceptClicked(); });
+  Cancel.OnClick([this] { CancelClicked(); });
 }
 
 HRESULT Form1::ReadDirectoryPath() {
@@ -130,7 +130,7 @@ void Form1::VScroll1_Change() {
   SetEntryMode(false);
 }
 
-void Form1::Add_Click() {
+void Form1::AddClicked() {
   Bstr name;
   Bstr number;
   try {
@@ -160,7 +160,7 @@ void Form1::Add_Click() {
 
 void Form1::Warn(const std::wstring& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }
 
-void Form1::Accept_Click() {
+void Form1::AcceptClicked() {
   // Copied first, so that a copy that cannot be made changes nothing and the showing goes on: an entry
   // is handed back whole or not at all.
   Bstr name;
@@ -178,7 +178,7 @@ void Form1::Accept_Click() {
   Hide();
 }
 
-void Form1::Cancel_Click() {
+void Form1::CancelClicked() {
   accepted_ = VARIANT_FALSE;
   Hide();
 }

@@ -65,12 +65,12 @@ class Form1 : public forms::Form {
   void OnShowing() override;
 
  private:
-  void OnClose() override { Cancel_Click(); }
+  void OnClose() override { CancelClicked(); }
   void Aname_KeyDown(SHORT key_code, SHORT shift);
   void VScroll1_Change();
-  void Add_Click();
-  void Accept_Click();
-  void Cancel_Click();
+  void AddClicked();
+  void AcceptClicked();
+  void CancelClicked();
 
   // Slot -1 (an empty directory) reads as an empty entry.
   std::wstring_view NameAt(int slot) const;
