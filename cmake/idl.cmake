@@ -3,6 +3,8 @@
 #   <name>_idl.h                   the header
 #   <name>_identity_resources.h    each interface's identity resource as data for a resource script
 #                                  (cmake/idl_identity_resources.cmake)
+#   <name>_idl_constants.h         its library's name, version and locale, its class's name and its
+#                                  members' dispatch identities, for the code (cmake/idl_constants.cmake)
 #   <name>_idl_i.c                 with IDENTITIES: the definitions of its identities. A library whose
 #                                  all-zero identity has another library's name gives none, or the two
 #                                  definitions would clash.
@@ -11,12 +13,14 @@ set(unname ${PROJECT_SOURCE_DIR}/tools/unname_return_values.py)
 # What the build's scripts read IDL files with (cmake -P): the identities and names they declare.
 set(IDL_READER ${CMAKE_CURRENT_LIST_DIR}/idl_reader.cmake)
 set(identity_resources_script ${CMAKE_CURRENT_LIST_DIR}/idl_identity_resources.cmake)
+set(constants_script ${CMAKE_CURRENT_LIST_DIR}/idl_constants.cmake)
 
 function(compile_idl name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "IDENTITIES" "" "")
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}.idl)
   set(out ${CMAKE_CURRENT_BINARY_DIR})
-  set(outputs ${out}/${name}.tlb ${out}/${name}_idl.h ${out}/${name}_identity_resources.h)
+  set(outputs ${out}/${name}.tlb ${out}/${name}_idl.h ${out}/${name}_identity_resources.h
+              ${out}/${name}_idl_constants.h)
   set(identities)
   if(arg_IDENTITIES)
     list(APPEND outputs ${out}/${name}_idl_i.c)
@@ -30,7 +34,8 @@ function(compile_idl name)
     COMMAND python3 ${unname} ${out}/${name}_widl.tlb ${out}/${name}.tlb
     COMMAND ${CMAKE_COMMAND} -DIDL=${source} -DOUTPUT=${out}/${name}_identity_resources.h
             -P ${identity_resources_script}
-    DEPENDS ${source} ${unname} ${identity_resources_script} ${IDL_READER}
+    COMMAND ${CMAKE_COMMAND} -DIDL=${source} -DOUTPUT=${out}/${name}_idl_constants.h -P ${constants_script}
+    DEPENDS ${source} ${unname} ${identity_resources_script} ${constants_script} ${IDL_READER}
     COMMENT "Compiling ${name}.idl"
     VERBATIM)
 endfunction()

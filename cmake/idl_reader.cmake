@@ -10,6 +10,10 @@
 #       the value of <attribute> (uuid, version) of that definition, which must match <pattern>
 #   idl_default_interface(<text> <class> <variable>)
 #       the interface that the coclass <class> names as its default
+#   idl_members(<text> <interface> <names variable> <identities variable>)
+#       the members of the interface <interface> that carry an id(...), in the order written, and their
+#       dispatch identities as written (a number, or a name such as DISPID_VALUE); a property that is
+#       read and written is one member
 #
 # IDL_GUID is the pattern of an identity as IDL writes it.
 # Each failure stops the script, naming the file (IDL_FILE, set by idl_read).
@@ -58,4 +62,28 @@ function(idl_default_interface text class variable)
     message(FATAL_ERROR "${IDL_FILE}: the coclass ${class} names no default interface")
   endif()
   set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+function(idl_members text interface names_variable identities_variable)
+  set(space "[ \t\r\n]*")
+  # The definition's body: no reference ("interface Form1;") has a base and braces.
+  if(NOT text MATCHES "interface[ \t\r\n]+${interface}${space}:[^{;]*{([^}]*)}")
+    message(FATAL_ERROR "${IDL_FILE}: no definition of the interface ${interface}")
+  endif()
+  string(REGEX MATCHALL "\\[[^]]*\\]${space}HRESULT[ \t\r\n]+[A-Za-z_][A-Za-z0-9_]*" members "${CMAKE_MATCH_1}")
+  set(names)
+  set(identities)
+  foreach(member IN LISTS members)
+    if(NOT member MATCHES "(^\\[|[ \t\r\n,])id${space}\\(${space}([A-Za-z0-9_]+)${space}\\)")
+      continue()
+    endif()
+    set(identity "${CMAKE_MATCH_2}")
+    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)$" name "${member}")
+    if(NOT name IN_LIST names)
+      list(APPEND names "${name}")
+      list(APPEND identities "${identity}")
+    endif()
+  endforeach()
+  set(${names_variable} "${names}" PARENT_SCOPE)
+  set(${identities_variable} "${identities}" PARENT_SCOPE)
 endfunction()

@@ -3,6 +3,18 @@
 
 #include "com_apartment.h"
 #include "demo_form.h"
+#include "resource.h"
+#include "string_table.h"
+
+namespace {
+
+// Why the program cannot start, before it has a window of its own.
+void Complain(UINT text) {
+  MessageBoxW(nullptr, LoadText(CodeModule(), text).c_str(), LoadText(CodeModule(), IDS_PROGRAM_TITLE).c_str(),
+              MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Libraries loaded by name come from the program's own folder and the system's, never from the
@@ -10,12 +22,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   const ComApartment apartment(COINIT_APARTMENTTHREADED);
   if (FAILED(apartment.result())) {
-    MessageBoxW(nullptr, L"The component support of the system cannot be started.", L"demo", MB_OK | MB_ICONERROR);
+    Complain(IDS_NO_COMPONENT_SUPPORT);
     return 1;
   }
   Form1 form;
   if (FAILED(form.Show())) {
-    MessageBoxW(nullptr, L"The demo's window cannot be created.", L"demo", MB_OK | MB_ICONERROR);
+    Complain(IDS_NO_WINDOW);
     return 1;
   }
   return forms::RunMessageLoop(form);

@@ -1,6 +1,8 @@
 #include "demo_form.h"
 
 #include <cwchar>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "ansi_text.h"
@@ -8,17 +10,21 @@
 #include "com_ptr.h"
 #include "resource.h"
 #include "roster_idl.h"
+#include "string_table.h"
 #include "system_message.h"
 
 namespace {
+
+std::wstring Text(UINT id, std::initializer_list<std::wstring_view> arguments = {}) {
+  return LoadText(CodeModule(), id, arguments);
+}
 
 // The text the system has for `code`, or one of the demo's own where it has none.
 std::wstring TextOf(HRESULT code) {
   std::wstring message = SystemMessage(code);
   if (!message.empty()) return message;
   // Not every system has a text for the failure a missing registration gives.
-  if (code == REGDB_E_CLASSNOTREG) return L"Class not registered.";
-  return L"Unknown error.";
+  return Text(code == REGDB_E_CLASSNOTREG ? IDS_CLASS_NOT_REGISTERED : IDS_UNKNOWN_ERROR);
 }
 
 // The description of the error object the failing call left on this thread, if it left one.
@@ -33,10 +39,11 @@ std::wstring ErrorObjectDescription() {
 }  // namespace
 
 Form1::Form1()
-    : Form({L"Form1", {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true, L"demo", IDI_DEMO}),
-      Go(L"Place Call", {3240, 3600, 1215, 495}) {
+    : Form({Text(IDS_WINDOW_CAPTION), {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true,
+            Text(IDS_PROGRAM_TITLE), IDI_DEMO}),
+      Go(Text(IDS_PLACE_CALL), {3240, 3600, 1215, 495}) {
   AddControls({&Go});
-  Go.OnClick([this] { Go_Click(); });
+  Go.OnClick([this] { GoClicked(); });
 }
 
 void Form1::OnClose() {
@@ -44,7 +51,7 @@ void Form1::OnClose() {
   PostQuitMessage(0);
 }
 
-void Form1::Go_Click() {
+void Form1::GoClicked() {
   // While the directory dialog is up this window is disabled, but a click already queued or sent
   // straight to the button still arrives; it must not start a second lookup.
   if (click_running_) return;
@@ -61,31 +68,29 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
   if (const HRESULT created =
           CoCreateInstance(CLSID_Roster, nullptr, CLSCTX_INPROC_SERVER, IID__Roster, roster.ReceiveVoid());
       FAILED(created))
-    return ClickFailure{L"The telephone book cannot be opened: the Roster class cannot be created.", created, {}};
+    return ClickFailure{Text(IDS_NO_ROSTER), created, {}};
   // An error object left over from an earlier failure must not be taken for this call's.
   SetErrorInfo(0, nullptr);
   if (const HRESULT looked_up = roster->GetEntry(name.InOut(), number.InOut(), &accepted); FAILED(looked_up))
-    return ClickFailure{L"The telephone book failed.", looked_up, ErrorObjectDescription()};
+    return ClickFailure{Text(IDS_TELEPHONE_BOOK_FAILED), looked_up, ErrorObjectDescription()};
   if (!accepted) return std::nullopt;
 
   std::vector<char> name_copy = ToAnsi(name.view());
   // A number with a character turned into the code page's default would ring someone else, or no one.
   std::optional<std::vector<char>> number_copy = ToAnsiExactly(number.view());
   if (!number_copy) {
-    return ClickFailure{L"The number of \"" + std::wstring(name.view()) + L"\", \"" + std::wstring(number.view()) +
-                            L"\", has characters that the system's code page cannot hold, so it cannot be dialled.",
+    return ClickFailure{Text(IDS_NUMBER_NOT_DIALLABLE, {name.view(), number.view()}),
                         HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION), {}};
   }
   Dialer::DialPhoneRoutine dial_phone = nullptr;
   if (const HRESULT bound = dialer_.Bind(dial_phone); FAILED(bound)) {
-    return ClickFailure{bound == HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND)
-                            ? L"The dialer ringer.dll has no routine DialPhone."
-                            : L"The dialer ringer.dll cannot be loaded.",
+    return ClickFailure{Text(bound == HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND) ? IDS_NO_DIAL_PHONE : IDS_NO_DIALER),
                         bound, {}};
   }
   // What DialPhone answers changes nothing here.
   dial_phone(name_copy.data(), number_copy->data());
-  // DialPhone may have changed the texts in place.
+  // DialPhone may have changed the texts in place, and the click's strings take back what it left: a step
+  // of the click on purpose, although here the strings end with it and nothing reads them again.
   name = FromAnsi(name_copy);
   number = FromAnsi(*number_copy);
   return std::nullopt;
@@ -94,7 +99,7 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
 std::wstring Form1::Describe(const ClickFailure& failure) {
   wchar_t code[16];
   swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(failure.code));
-  std::wstring text = L"The call was not placed. " + failure.step + L"\n\n";
+  std::wstring text = Text(IDS_CALL_NOT_PLACED, {failure.step}) + L"\n\n";
   if (!failure.description.empty()) text += failure.description + L"\n";
   text += TextOf(failure.code) + L" (" + code + L")";
   return text;

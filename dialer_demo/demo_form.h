@@ -27,7 +27,7 @@ class Form1 : public forms::Form {
 
   // Closing the window ends the program.
   void OnClose() override;
-  void Go_Click();
+  void GoClicked();
   std::optional<ClickFailure> LookUpAndDial();
   static std::wstring Describe(const ClickFailure& failure);
 

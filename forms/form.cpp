@@ -29,13 +29,13 @@ int g_form_windows = 0;
 bool HoldsFormClass(WNDPROC procedure) {
   WNDCLASSEXW found{};
   found.cbSize = sizeof found;
-  const bool ours = GetClassInfoExW(ThisModule(), kWindowClass, &found) && found.lpfnWndProc == procedure;
-  SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-  return ours;
+  return GetClassInfoExW(ThisModule(), kWindowClass, &found) && found.lpfnWndProc == procedure;
 }
 
-bool RegisterFormClass(WNDPROC procedure) {
-  if (g_form_windows++ > 0) return true;
+// S_OK, or why the class cannot serve the forms: the registration's own failure, which a class of
+// another hand's makes ERROR_CLASS_ALREADY_EXISTS.
+HRESULT RegisterFormClass(WNDPROC procedure) {
+  if (g_form_windows++ > 0) return S_OK;
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
@@ -43,10 +43,11 @@ bool RegisterFormClass(WNDPROC procedure) {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&window_class)) return true;
-  if (GetLastError() == ERROR_CLASS_ALREADY_EXISTS && HoldsFormClass(procedure)) return true;
+  if (RegisterClassExW(&window_class)) return S_OK;
+  const HRESULT refused = LastError();
+  if (refused == HRESULT_FROM_WIN32(ERROR_CLASS_ALREADY_EXISTS) && HoldsFormClass(procedure)) return S_OK;
   --g_form_windows;
-  return false;
+  return refused;
 }
 
 void ReleaseFormClass() {
@@ -128,7 +129,7 @@ HRESULT Form::Load() {
 // The step under way is the one that failed, should it fail.
 HRESULT Form::LoadSteps() {
   load_failure_ = LoadFailure::kWindowClass;
-  if (!RegisterFormClass(&Form::Procedure)) return LastError();
+  if (const HRESULT registered = RegisterFormClass(&Form::Procedure); FAILED(registered)) return registered;
   holds_class_ = true;
   load_failure_ = LoadFailure::kWindow;
   if (const HRESULT made = CreateWindowAndControls(); FAILED(made)) return made;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,33 @@ class ResourceFile {
     return std::vector<BYTE>(bytes, bytes + SizeofResource(module(), found));
   }
 
+  // Every text of the string table in English (United States), by number.
+  std::map<UINT, std::wstring> Texts() const {
+    std::map<UINT, std::wstring> texts;
+    if (!file_) return texts;
+    std::vector<WORD> blocks;
+    EnumResourceNamesW(module(), RT_STRING, CollectBlock, reinterpret_cast<LONG_PTR>(&blocks));
+    for (WORD block : blocks) {
+      // Block n holds texts 16 * (n - 1) to 16 * n - 1, each its length and its characters.
+      const std::vector<BYTE> bytes = Data(RT_STRING, MAKEINTRESOURCEW(block));
+      const auto* words = reinterpret_cast<const wchar_t*>(bytes.data());
+      const size_t count = bytes.size() / sizeof(wchar_t);
+      UINT id = 16u * (block - 1u);
+      for (size_t at = 0; at < count; ++id) {
+        const size_t length = std::min<size_t>(static_cast<WORD>(words[at]), count - at - 1);
+        if (length > 0) texts[id] = std::wstring(words + at + 1, length);
+        at += 1 + length;
+      }
+    }
+    return texts;
+  }
+
  private:
+  static BOOL CALLBACK CollectBlock(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR blocks) {
+    if (IS_INTRESOURCE(name)) reinterpret_cast<std::vector<WORD>*>(blocks)->push_back(LOWORD(name));
+    return TRUE;
+  }
+
   LoadedLibrary file_;
 };
 

@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +41,16 @@ class DemoResources : public testing::Test {
   void SetUp() override { ASSERT_TRUE(file_) << "demo.exe cannot be loaded as data"; }
   const test_support::ResourceFile file_{DemoPath()};
 };
+
+// The window's caption, its button and the title of its messages, as the program shows them, from its
+// string table.
+TEST_F(DemoResources, TheStringTableHoldsTheWindowsTextsWordForWord) {
+  const std::map<UINT, std::wstring> texts = file_.Texts();
+  for (const std::wstring fixed : {L"Form1", L"Place Call", L"demo"}) {
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& text) { return text.second == fixed; }))
+        << test_support::Utf8(fixed);
+  }
+}
 
 // DPI-aware, and with Roster taken from the registry: the manifest names no server of its own.
 TEST_F(DemoResources, TheManifestDeclaresTheProgramDpiAwareAndNamesNoServer) {

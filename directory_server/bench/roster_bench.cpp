@@ -27,6 +27,7 @@
 #include "loaded_library.h"
 #include "registry_key.h"
 #include "roster_idl.h"
+#include "roster_idl_constants.h"
 #include "unique_handle.h"
 
 namespace {
@@ -217,7 +218,8 @@ HRESULT CallThroughInvoke(IDispatch& dispatch) {
   DISPPARAMS passed = {arguments, nullptr, 2, 0};
   VARIANT result;
   VariantInit(&result);
-  const HRESULT invoked = dispatch.Invoke(0x6003001C, IID_NULL, 0x0409, DISPATCH_METHOD, &passed, &result, nullptr, nullptr);
+  const HRESULT invoked = dispatch.Invoke(roster_idl::_Roster::GetEntry, IID_NULL, roster_idl::kLocale, DISPATCH_METHOD,
+                                          &passed, &result, nullptr, nullptr);
   VariantClear(&result);
   return invoked;
 }

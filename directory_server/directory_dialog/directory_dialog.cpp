@@ -3,15 +3,13 @@
 #include <new>
 #include <string>
 
+#include "directory_dialog_texts.h"
 #include "directory_messages.h"
+#include "string_table.h"
 
 namespace {
 
-constexpr wchar_t kDiscardQuestion[] = L"Entry modified. OK to discard?";
-constexpr wchar_t kNoMemoryToAccept[] =
-    L"There is not enough memory to take this entry. Close other programs and press Accept again.";
-constexpr wchar_t kNoMemoryToAdd[] =
-    L"There is not enough memory to add this entry. Close other programs and press Add again.";
+std::wstring Text(UINT id) { return LoadText(CodeModule(), id); }
 
 // Key codes from a space (32) through 127 start entry mode: the space bar, digits, letters, the
 // cursor and editing keys, the keypad and the function keys.
@@ -25,24 +23,25 @@ bool IsSlot(int slot) { return slot >= 0 && slot < DirectoryLists::kSlots; }
 namespace telephone_book {
 
 Form1::Form1()
-    : Form({L"Telephone Book", {1140, 1380, 5535, 2400}, forms::BorderStyle::kFixedDialog, false, L"roster"}),
-      Label1(L"Name:", {240, 360, 615, 255}),
-      Label2(L"Phone:", {240, 960, 615, 255}),
-      Aname(L"Text1", {1080, 360, 3255, 285}),
-      Phone(L"Text1", {1080, 960, 3255, 285}),
-      Accept(L"Accept", {840, 1680, 975, 495}),
-      Add(L"Add", {2280, 1680, 975, 495}),
-      Cancel(L"Cancel", {3720, 1680, 975, 495}),
-      VScroll1({5040, 120, 255, 1935}, 10, L"Entry") {
+    : Form({Text(IDS_TELEPHONE_BOOK), {1140, 1380, 5535, 2400}, forms::BorderStyle::kFixedDialog, false,
+            Text(IDS_APPLICATION_TITLE)}),
+      Label1(Text(IDS_NAME_LABEL), {240, 360, 615, 255}),
+      Label2(Text(IDS_PHONE_LABEL), {240, 960, 615, 255}),
+      Aname(Text(IDS_BOX_BEFORE_LOAD), {1080, 360, 3255, 285}),
+      Phone(Text(IDS_BOX_BEFORE_LOAD), {1080, 960, 3255, 285}),
+      Accept(Text(IDS_ACCEPT), {840, 1680, 975, 495}),
+      Add(Text(IDS_ADD), {2280, 1680, 975, 495}),
+      Cancel(Text(IDS_CANCEL), {3720, 1680, 975, 495}),
+      VScroll1({5040, 120, 255, 1935}, 10, Text(IDS_ENTRY_BAR)) {
   // Each label is made just before its box, since screen readers name a box after the label made
   // before it. Labels take no focus, so the tab order stays Aname, Phone, the buttons, the bar.
   AddControls({&Label1, &Aname, &Label2, &Phone, &Accept, &Add, &Cancel, &VScroll1});
   SetEntryMode(false);
   Aname.OnKeyDown([this](SHORT key_code, SHORT shift) { Aname_KeyDown(key_code, shift); });
   VScroll1.OnChange([this] { VScroll1_Change(); });
-  Add.OnClick([this] { Add_Click(); });
-  Accept.OnClick([this] { Accept_Click(); });
-  Cancel.OnClick([this] { Cancel_Click(); });
+  Add.OnClick([this] { AddClicked(); });
+  Accept.OnClick([this] { AcceptClicked(); });
+  Cancel.OnClick([this] { CancelClicked(); });
 }
 
 HRESULT Form1::ReadDirectoryPath() {
@@ -53,12 +52,12 @@ HRESULT Form1::ReadDirectoryPath() {
 
 std::wstring Form1::DescribeFailedShowing(HRESULT failure) const {
   switch (LastLoadFailure()) {
-    case forms::LoadFailure::kWindowClass: return Describe_Window_Class_Failure(failure);
-    case forms::LoadFailure::kWindow: return Describe_Window_Failure(failure);
+    case forms::LoadFailure::kWindowClass: return DescribeWindowClassFailure(failure);
+    case forms::LoadFailure::kWindow: return DescribeWindowFailure(failure);
     case forms::LoadFailure::kNone:
     case forms::LoadFailure::kLoadEvent: break;
   }
-  return setting_failed_ ? Describe_Setting_Failure(failure) : Describe_Directory_Failure(failure, directory_path_);
+  return setting_failed_ ? DescribeSettingFailure(failure) : DescribeDirectoryFailure(failure, directory_path_);
 }
 
 HRESULT Form1::OnLoad() {
@@ -122,7 +121,7 @@ void Form1::VScroll1_Change() {
     Skip_Change = VARIANT_FALSE;
     return;
   }
-  if (Add.Enabled() && ShowMessage(kDiscardQuestion, MB_OKCANCEL) == IDCANCEL) {
+  if (Add.Enabled() && ShowMessage(Text(IDS_DISCARD_QUESTION), MB_OKCANCEL) == IDCANCEL) {
     Skip_Change = VARIANT_TRUE;
     VScroll1.SetValue(lists_.Entry_Count - 1);
     return;
@@ -131,18 +130,18 @@ void Form1::VScroll1_Change() {
   SetEntryMode(false);
 }
 
-void Form1::Add_Click() {
+void Form1::AddClicked() {
   Bstr name;
   Bstr number;
   try {
     name = Bstr(Aname.Text());
     number = Bstr(Phone.Text());
   } catch (const std::bad_alloc&) {
-    Warn(kNoMemoryToAdd);
+    Warn(Text(IDS_NO_MEMORY_TO_ADD));
     return;
   }
   if (const HRESULT found = ReadDirectoryPath(); FAILED(found)) {
-    Warn(Describe_Setting_Failure(found));
+    Warn(DescribeSettingFailure(found));
     return;
   }
   // The lists take the file's entries, the new one last, with whatever others added since the last read.
@@ -161,7 +160,7 @@ void Form1::Add_Click() {
 
 void Form1::Warn(const std::wstring& text) { ShowMessage(text, MB_OK | MB_ICONEXCLAMATION); }
 
-void Form1::Accept_Click() {
+void Form1::AcceptClicked() {
   // Copied first, so that a copy that cannot be made changes nothing and the showing goes on: an entry
   // is handed back whole or not at all.
   Bstr name;
@@ -170,7 +169,7 @@ void Form1::Accept_Click() {
     name = Bstr(NameAt(VScroll1.Value()));
     number = Bstr(NumberAt(VScroll1.Value()));
   } catch (const std::bad_alloc&) {
-    Warn(kNoMemoryToAccept);
+    Warn(Text(IDS_NO_MEMORY_TO_ACCEPT));
     return;
   }
   accepted_ = VARIANT_TRUE;
@@ -179,7 +178,7 @@ void Form1::Accept_Click() {
   Hide();
 }
 
-void Form1::Cancel_Click() {
+void Form1::CancelClicked() {
   accepted_ = VARIANT_FALSE;
   Hide();
 }

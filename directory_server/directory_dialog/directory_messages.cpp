@@ -1,101 +1,76 @@
 #include "directory_messages.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "directory_dialog.h"
+#include "directory_dialog_texts.h"
 #include "directory_file.h"
+#include "string_table.h"
 #include "system_message.h"
 
 namespace {
 
-constexpr wchar_t kWhatCannotBeStored[] =
-    L"a double quote, a line break or a character that the directory file cannot store";
+std::wstring Text(UINT id, std::initializer_list<std::wstring_view> arguments = {}) {
+  return LoadText(CodeModule(), id, arguments);
+}
 
-std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
-
-// The file as it was looked for: in full, drive and all, whatever the setting says.
-std::wstring QuotedFile(const std::wstring& path) { return Quoted(DirectoryFullPath(path)); }
-
-std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& path) {
-  const std::wstring file = L"The directory file " + QuotedFile(path);
+std::wstring DescribeFileSystemFailure(HRESULT failure, const std::wstring& file) {
   switch (HRESULT_CODE(failure)) {
     case ERROR_FILE_NOT_FOUND:
-      return file + L" does not exist.";
+      return Text(IDS_FILE_MISSING, {file});
     case ERROR_PATH_NOT_FOUND:
-      return L"The folder of the directory file " + QuotedFile(path) + L" does not exist.";
+      return Text(IDS_FOLDER_MISSING, {file});
     case ERROR_INVALID_NAME:
-      return QuotedFile(path) + L" is not a valid name for the directory file.";
+      return Text(IDS_NOT_A_VALID_NAME, {file});
     case ERROR_ACCESS_DENIED:
-      return L"Access to the directory file " + QuotedFile(path) + L" is denied. It may be read-only or a folder.";
+      return Text(IDS_ACCESS_DENIED, {file});
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return file + L" is in use by another program.";
+      return Text(IDS_FILE_IN_USE, {file});
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return L"The disk is full; the directory file " + QuotedFile(path) + L" was left as it was.";
+      return Text(IDS_DISK_FULL, {file});
     case ERROR_HANDLE_EOF:
-      return file + L" ends in the middle of an entry.";
+      return Text(IDS_ENDS_MID_ENTRY, {file});
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
     case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-      return file + L" could not be replaced. The new directory was kept beside it, in a file named after it "
-                    L"that ends in \".new\".";
+      return Text(IDS_NOT_REPLACED, {file});
   }
-  return WithSystemMessage(file + L" could not be read or written.", failure);
+  return WithSystemMessage(Text(IDS_NOT_READ_OR_WRITTEN, {file}), failure);
 }
 
 }  // namespace
 
-std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& path) {
-  if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) {
-    return L"The new entry cannot be saved in the directory file " + QuotedFile(path) +
-           L": its name or number holds " + kWhatCannotBeStored + L". The file was left as it was.";
-  }
-  if (failure == E_DIRECTORY_NOT_A_FILE) {
-    return QuotedFile(path) + L" names a device or a pipe, not a file on disk. The directory must be kept in a file.";
-  }
-  if (failure == E_DIRECTORY_HELD) {
-    return L"The directory file " + QuotedFile(path) + L" is held by another program, which has not let it go for " +
-           std::to_wstring(kLongestHoldWait / 1000) + L" seconds. Try again once that program has finished with it.";
-  }
-  if (failure == E_OUTOFMEMORY) return L"There is not enough memory to read or write the directory file.";
-  if (HRESULT_FACILITY(failure) == FACILITY_WIN32) return DescribeFileSystemFailure(failure, path);
-  return WithSystemMessage(L"The directory file " + QuotedFile(path) + L" could not be read or written.", failure);
+// Every sentence names the file as it was looked for: in full, drive and all, whatever the setting says.
+std::wstring DescribeDirectoryFailure(HRESULT failure, const std::wstring& path) {
+  const std::wstring file = DirectoryFullPath(path);
+  if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) return Text(IDS_NOT_STORABLE, {file});
+  if (failure == E_DIRECTORY_NOT_A_FILE) return Text(IDS_NOT_A_FILE, {file});
+  if (failure == E_DIRECTORY_HELD) return Text(IDS_FILE_HELD, {file, std::to_wstring(kLongestHoldWait / 1000)});
+  if (failure == E_OUTOFMEMORY) return Text(IDS_NO_MEMORY_FOR_FILE);
+  if (HRESULT_FACILITY(failure) == FACILITY_WIN32) return DescribeFileSystemFailure(failure, file);
+  return WithSystemMessage(Text(IDS_NOT_READ_OR_WRITTEN, {file}), failure);
 }
 
-std::wstring Describe_Setting_Failure(HRESULT failure) {
-  const std::wstring setting = std::wstring(L"The directory setting (HKEY_CURRENT_USER\\") + kDirectorySettingKey +
-                               L", value " + kDirectorySettingValue + L")";
-  if (failure == E_DIRECTORY_SETTING_EMPTY) return setting + L" is empty: it names no directory file.";
-  if (failure == E_DIRECTORY_SETTING_NOT_TEXT) {
-    return setting + L" holds no text: a value of another kind (a number, say) stands where the path of the "
-                     L"directory file belongs.";
-  }
-  return WithSystemMessage(setting + L" cannot be read.", failure);
+std::wstring DescribeSettingFailure(HRESULT failure) {
+  const std::initializer_list<std::wstring_view> setting = {kDirectorySettingKey, kDirectorySettingValue};
+  if (failure == E_DIRECTORY_SETTING_EMPTY) return Text(IDS_SETTING_EMPTY, setting);
+  if (failure == E_DIRECTORY_SETTING_NOT_TEXT) return Text(IDS_SETTING_NOT_TEXT, setting);
+  return WithSystemMessage(Text(IDS_SETTING_UNREADABLE, setting), failure);
 }
 
-std::wstring Describe_Window_Class_Failure(HRESULT failure) {
-  return WithSystemMessage(L"The Telephone Book cannot be shown: its window class could not be registered.", failure);
+std::wstring DescribeWindowClassFailure(HRESULT failure) {
+  return WithSystemMessage(Text(IDS_NO_WINDOW_CLASS), failure);
 }
 
-std::wstring Describe_Window_Failure(HRESULT failure) {
-  return WithSystemMessage(L"The Telephone Book cannot be shown: its window could not be made.", failure);
-}
+std::wstring DescribeWindowFailure(HRESULT failure) { return WithSystemMessage(Text(IDS_NO_WINDOW), failure); }
 
 std::wstring DescribeFailedAdd(HRESULT failure, std::wstring_view name, const std::wstring& path) {
-  const std::wstring entry = L"The new entry " + Quoted(name);
-  if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) {
-    return entry + L" cannot be saved in the directory file " + QuotedFile(path) + L": its name or number holds " +
-           kWhatCannotBeStored + L". The file was left as it was.";
-  }
-  const std::wstring not_added = L" " + entry + L" was not added.";
+  const std::wstring file = DirectoryFullPath(path);
   const std::wstring slots = std::to_wstring(DirectoryLists::kSlots);
-  if (failure == E_DIRECTORY_FULL) {
-    return L"The telephone book is full: the directory file " + QuotedFile(path) + L" holds " + slots +
-           L" entries, the most it can hold." + not_added;
-  }
-  if (failure == E_DIRECTORY_OVER_CAPACITY) {
-    return L"The directory file " + QuotedFile(path) + L" holds more than " + slots +
-           L" entries, more than the telephone book can show." + not_added;
-  }
-  return Describe_Directory_Failure(failure, path) + not_added;
+  if (failure == E_DIRECTORY_TEXT_NOT_STORABLE) return Text(IDS_ENTRY_NOT_STORABLE, {name, file});
+  if (failure == E_DIRECTORY_FULL) return Text(IDS_DIRECTORY_FULL, {file, slots, name});
+  if (failure == E_DIRECTORY_OVER_CAPACITY) return Text(IDS_MORE_THAN_IT_SHOWS, {file, slots, name});
+  return DescribeDirectoryFailure(failure, path) + L" " + Text(IDS_ENTRY_NOT_ADDED, {name});
 }

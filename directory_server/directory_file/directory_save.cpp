@@ -1,6 +1,5 @@
 #include "directory_save.h"
 
-#include <algorithm>
 #include <new>
 #include <string>
 
@@ -52,18 +51,4 @@ HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-}
-
-int Unstorable_Slot(const DirectoryLists& lists, int last) {
-  try {
-    std::string line;
-    for (int slot = 0; slot <= std::min(last, DirectoryLists::kSlots - 1); ++slot) {
-      line.clear();
-      if (AppendEntry(line, lists.Entry_Name[slot], lists.Entry_Num[slot]) == E_DIRECTORY_TEXT_NOT_STORABLE) {
-        return slot;
-      }
-    }
-  } catch (const std::bad_alloc&) {
-  }
-  return -1;
 }

@@ -20,11 +20,6 @@ class DialogAutomation final : public TypeInfoDispatch<Form1, DualInterface::kFo
   DialogAutomation(const DialogAutomation&) = delete;
   DialogAutomation& operator=(const DialogAutomation&) = delete;
 
-  // The dispatch identities of the three properties.
-  static constexpr DISPID kResult = 0x680306AC;
-  static constexpr DISPID kResultName = 0x680306B0;
-  static constexpr DISPID kResultNum = 0x680306B4;
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
   ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&references_)); }

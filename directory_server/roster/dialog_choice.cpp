@@ -1,9 +1,12 @@
 #include "dialog_choice.h"
 
-#include "excep_info.h"
 #include "error_object.h"
+#include "excep_info.h"
+#include "form1_idl_constants.h"
 #include "library_dialog.h"
 #include "roster_private.h"
+#include "roster_resource.h"
+#include "string_table.h"
 #include "variant.h"
 
 namespace roster {
@@ -11,21 +14,6 @@ namespace {
 
 // A second showing while the dialog is on view, from a handler that runs during the first one.
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
-
-constexpr wchar_t kNoMemoryToHandBack[] =
-    L"There is not enough memory to hand back the entry chosen in the Telephone Book; nothing was handed back.";
-constexpr wchar_t kNoDialog[] = L"The Telephone Book could not be made.";
-constexpr wchar_t kNoOutcome[] = L"The Telephone Book's choice could not be read.";
-
-std::wstring AlreadyOpen(std::wstring_view method) {
-  return L"The Telephone Book is already open: " + std::wstring(method) +
-         L" was called again before the earlier call ended. Finish with the dialog on view first.";
-}
-
-std::wstring WrongThread(std::wstring_view method) {
-  return L"The Telephone Book belongs to the thread that first showed it. Call " + std::wstring(method) +
-         L" on that thread, or through COM, which takes the call there.";
-}
 
 // Reads one of the dialog's properties through its automation face. A property that fails comes back as
 // an exception, whose code is the property's own.
@@ -41,7 +29,7 @@ HRESULT ReadProperty(IDispatch& face, DISPID property, VARTYPE type, Variant& va
 
 HRESULT ReadAccepted(IDispatch& face, VARIANT_BOOL& accepted) {
   Variant value;
-  const HRESULT read = ReadProperty(face, DialogAutomation::kResult, VT_BOOL, value);
+  const HRESULT read = ReadProperty(face, form1_idl::Form1::Result, VT_BOOL, value);
   if (SUCCEEDED(read)) accepted = V_BOOL(&value.get());
   return read;
 }
@@ -53,13 +41,15 @@ HRESULT ReadString(IDispatch& face, DISPID property, Bstr& text) {
   return read;
 }
 
-// Result, and after Accept Result_Name and Result_Num; then Result again, which the choice ends with.
+// Result, and after Accept Result_Name and Result_Num; then Result again, which the choice ends with. The
+// second read is on purpose: the answer is the flag as the dialog gives it after the strings were taken,
+// not the one read before them.
 HRESULT ReadChoice(IDispatch& face, Choice& choice) {
   VARIANT_BOOL accepted = VARIANT_FALSE;
   HRESULT read = ReadAccepted(face, accepted);
   if (SUCCEEDED(read) && accepted) {
-    read = ReadString(face, DialogAutomation::kResultName, choice.name);
-    if (SUCCEEDED(read)) read = ReadString(face, DialogAutomation::kResultNum, choice.number);
+    read = ReadString(face, form1_idl::Form1::Result_Name, choice.name);
+    if (SUCCEEDED(read)) read = ReadString(face, form1_idl::Form1::Result_Num, choice.number);
   }
   if (SUCCEEDED(read)) read = ReadAccepted(face, choice.accepted);
   return read;
@@ -71,15 +61,15 @@ HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& wh
   LibraryDialog* dialog = nullptr;
   const HRESULT found = UseDialog(dialog);
   if (found == RPC_E_WRONG_THREAD) {
-    why = WrongThread(method);
+    why = LoadText(CodeModule(), IDS_WRONG_THREAD, {method});
     return found;
   }
   if (FAILED(found)) {
-    why = WithReason(kNoDialog, found, kNoMemoryToShow);
+    why = WithReason(IDS_NO_DIALOG, found, IDS_NO_MEMORY_TO_SHOW);
     return found;
   }
   if (dialog->form.Visible()) {
-    why = AlreadyOpen(method);
+    why = LoadText(CodeModule(), IDS_ALREADY_OPEN, {method});
     return kDialogAlreadyOpen;
   }
 
@@ -89,7 +79,7 @@ HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& wh
     return shown;
   }
   const HRESULT read = ReadChoice(dialog->face, choice);
-  if (FAILED(read)) why = WithReason(kNoOutcome, read, kNoMemoryToHandBack);
+  if (FAILED(read)) why = WithReason(IDS_NO_OUTCOME, read, IDS_NO_MEMORY_TO_HAND_BACK);
   return read;
 }
 

@@ -20,12 +20,10 @@ struct Choice {
   Bstr number;
 };
 
-// A memory failure anywhere in a showing, for the caller's error object.
-inline constexpr wchar_t kNoMemoryToShow[] = L"There is not enough memory to show the Telephone Book.";
-
 // Shows the dialog modally on this thread for `method` (the caller's name, as its error texts name it),
 // made first if the process has none, and reads the choice through the dialog's automation face. On
-// failure, `why` says what failed. Throws std::bad_alloc when memory runs out.
+// failure, `why` says what failed. Throws std::bad_alloc when memory runs out, which the caller reports
+// with IDS_NO_MEMORY_TO_SHOW.
 HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& why);
 
 }  // namespace roster

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "com_ptr.h"
+#include "creatable_object.h"
 #include "dialog_choice.h"
 #include "directory_addition.h"
 #include "directory_entry.h"
@@ -18,29 +19,23 @@
 #include "directory_messages.h"
 #include "entry_enumerator.h"
 #include "error_object.h"
-#include "library_object.h"
 #include "roster_private.h"
-#include "type_info_dispatch.h"
+#include "roster_resource.h"
+#include "string_table.h"
 
 namespace roster {
 namespace {
 
-constexpr wchar_t kNullPointer[] = L"A null pointer was passed where the directory's answer belongs.";
-constexpr wchar_t kNoMemoryToHandOut[] = L"There is not enough memory to hand out the directory's entry.";
-constexpr wchar_t kNoMemoryToRead[] = L"There is not enough memory to read the directory file.";
-
-std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
-
 std::wstring NoSuchEntry(LONG index, int count, const std::wstring& path) {
-  const std::wstring held = count == 0 ? L"it holds no entries."
-                                       : L"it holds " + std::to_wstring(count) + (count == 1 ? L" entry" : L" entries") +
-                                             L", numbered from 0 to " + std::to_wstring(count - 1) + L".";
-  return L"There is no entry " + std::to_wstring(index) + L" in the directory file " + Quoted(path) + L": " + held;
+  UINT text = IDS_NO_ENTRY_PAST_THE_LAST;
+  if (count == 0) text = IDS_NO_ENTRY_IN_EMPTY_FILE;
+  if (count == 1) text = IDS_NO_ENTRY_PAST_THE_ONE;
+  return LoadText(CodeModule(), text,
+                  {std::to_wstring(index), path, std::to_wstring(count), std::to_wstring(count - 1)});
 }
 
 std::wstring MoreThanTheDirectoryHolds(const std::wstring& path) {
-  return L"The directory file " + Quoted(path) + L" holds more than " + std::to_wstring(DirectoryLists::kSlots) +
-         L" entries, more than the telephone book can hold, so its entries cannot all be read.";
+  return LoadText(CodeModule(), IDS_FILE_HOLDS_MORE, {path, std::to_wstring(DirectoryLists::kSlots)});
 }
 
 // The directory file as one call reads it: its path, read from the setting once, the file that path
@@ -54,11 +49,11 @@ struct DirectoryNow {
 // Reads the setting and the whole file; a failure is the caller's, with its error object set.
 HRESULT ReadDirectory(DirectoryNow& now) {
   const HRESULT found = Directory_Path(now.path);
-  if (FAILED(found)) return Fail(kDirectoryLibrary, found, Describe_Setting_Failure(found));
+  if (FAILED(found)) return Fail(kDirectoryLibrary, found, DescribeSettingFailure(found));
   now.file = DirectoryFullPath(now.path);
   now.lists = std::make_shared<DirectoryLists>();
   const HRESULT loaded = Load_Directory(*now.lists, now.path);
-  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, Describe_Directory_Failure(loaded, now.file));
+  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, DescribeDirectoryFailure(loaded, now.file));
   // Some entries could not be read: no answer drawn from the rest would be true of the file.
   if (now.lists->file_holds_more) {
     return Fail(kDirectoryLibrary, E_DIRECTORY_OVER_CAPACITY, MoreThanTheDirectoryHolds(now.file));
@@ -66,53 +61,32 @@ HRESULT ReadDirectory(DirectoryNow& now) {
   return S_OK;
 }
 
-class Directory final
-    : public LibraryObject<TypeInfoDispatch<IDirectory, DualInterface::kDirectory>, ISupportErrorInfo> {
+class Directory final : public CreatableObject<IDirectory, DualInterface::kDirectory, kDirectoryLibrary> {
  public:
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (id == IID_IUnknown || id == IID_IDispatch || id == kDirectoryLibrary.interface_id) {
-      *object = static_cast<IDirectory*>(this);
-    } else if (id == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-
-  // ISupportErrorInfo
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID id) override {
-    return id == kDirectoryLibrary.interface_id ? S_OK : S_FALSE;
-  }
-
   // IDirectory
   HRESULT STDMETHODCALLTYPE Choose(IDirectoryEntry** entry) override {
-    return Guarded(kNoMemoryToShow, [&] { return ShowAndHandOut(entry); });
+    return Guarded(IDS_NO_MEMORY_TO_SHOW, [&] { return ShowAndHandOut(entry); });
   }
   HRESULT STDMETHODCALLTYPE get_Count(LONG* count) override {
-    return Guarded(kNoMemoryToRead, [&] { return CountEntries(count); });
+    return Guarded(IDS_NO_MEMORY_TO_READ, [&] { return CountEntries(count); });
   }
   HRESULT STDMETHODCALLTYPE get_Item(LONG index, IDirectoryEntry** entry) override {
-    return Guarded(kNoMemoryToRead, [&] { return EntryAt(index, entry); });
+    return Guarded(IDS_NO_MEMORY_TO_READ, [&] { return EntryAt(index, entry); });
   }
   HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown** entries) override {
-    return Guarded(kNoMemoryToRead, [&] { return Enumerate(entries); });
+    return Guarded(IDS_NO_MEMORY_TO_READ, [&] { return Enumerate(entries); });
   }
   HRESULT STDMETHODCALLTYPE Find(BSTR name, IDirectoryEntry** entry) override {
-    return Guarded(kNoMemoryToRead, [&] { return FirstNamed(name, entry); });
+    return Guarded(IDS_NO_MEMORY_TO_READ, [&] { return FirstNamed(name, entry); });
   }
   HRESULT STDMETHODCALLTYPE Add(BSTR name, BSTR number) override {
-    return Guarded(kNoMemoryToRead, [&] { return Append(name, number); });
+    return Guarded(IDS_NO_MEMORY_TO_READ, [&] { return Append(name, number); });
   }
 
  private:
   // `call`, with a failure of memory anywhere in it reported as such.
   template <typename Call>
-  static HRESULT Guarded(const wchar_t* no_memory, Call call) {
+  static HRESULT Guarded(UINT no_memory, Call call) {
     try {
       return call();
     } catch (const std::bad_alloc&) {
@@ -143,11 +117,11 @@ HRESULT Directory::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DIS
 HRESULT HandOutSlot(const DirectoryNow& now, int slot, IDirectoryEntry** entry) {
   const HRESULT made =
       CreateDirectoryEntry(now.lists->Entry_Name[slot].view(), now.lists->Entry_Num[slot].view(), entry);
-  return FAILED(made) ? Fail(kDirectoryLibrary, made, kNoMemoryToHandOut) : made;
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_HAND_OUT) : made;
 }
 
 HRESULT Directory::ShowAndHandOut(IDirectoryEntry** entry) {
-  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, IDS_DIRECTORY_NULL_POINTER);
   *entry = nullptr;
   // A caller may let go of this object from a handler that runs while the dialog is up; until the call
   // ends the object stays, and with it the library and its dialog.
@@ -160,11 +134,11 @@ HRESULT Directory::ShowAndHandOut(IDirectoryEntry** entry) {
   if (FAILED(shown)) return Fail(kDirectoryLibrary, shown, why);
   if (!choice.accepted) return S_OK;
   const HRESULT made = CreateDirectoryEntry(choice.name.view(), choice.number.view(), entry);
-  return FAILED(made) ? Fail(kDirectoryLibrary, made, kNoMemoryToHandOut) : made;
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_HAND_OUT) : made;
 }
 
 HRESULT Directory::CountEntries(LONG* count) {
-  if (!count) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  if (!count) return Fail(kDirectoryLibrary, E_POINTER, IDS_DIRECTORY_NULL_POINTER);
   *count = 0;
   DirectoryNow now;
   const HRESULT read = ReadDirectory(now);
@@ -173,7 +147,7 @@ HRESULT Directory::CountEntries(LONG* count) {
 }
 
 HRESULT Directory::EntryAt(LONG index, IDirectoryEntry** entry) {
-  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, IDS_DIRECTORY_NULL_POINTER);
   *entry = nullptr;
   DirectoryNow now;
   const HRESULT read = ReadDirectory(now);
@@ -185,17 +159,17 @@ HRESULT Directory::EntryAt(LONG index, IDirectoryEntry** entry) {
 }
 
 HRESULT Directory::Enumerate(IUnknown** entries) {
-  if (!entries) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  if (!entries) return Fail(kDirectoryLibrary, E_POINTER, IDS_DIRECTORY_NULL_POINTER);
   *entries = nullptr;
   DirectoryNow now;
   const HRESULT read = ReadDirectory(now);
   if (FAILED(read)) return read;
   const HRESULT made = CreateEntryEnumerator(std::move(now.lists), entries);
-  return FAILED(made) ? Fail(kDirectoryLibrary, made, kNoMemoryToRead) : made;
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_READ) : made;
 }
 
 HRESULT Directory::FirstNamed(BSTR name, IDirectoryEntry** entry) {
-  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, kNullPointer);
+  if (!entry) return Fail(kDirectoryLibrary, E_POINTER, IDS_DIRECTORY_NULL_POINTER);
   *entry = nullptr;
   DirectoryNow now;
   const HRESULT read = ReadDirectory(now);
@@ -215,12 +189,6 @@ HRESULT Directory::Append(BSTR name, BSTR number) {
 
 }  // namespace
 
-HRESULT CreateDirectoryObject(REFIID id, void** object) {
-  auto* directory = new (std::nothrow) Directory;
-  if (!directory) return E_OUTOFMEMORY;
-  const HRESULT result = directory->QueryInterface(id, object);
-  directory->Release();
-  return result;
-}
+HRESULT CreateDirectoryObject(REFIID id, void** object) { return CreateObject<Directory>(id, object); }
 
 }  // namespace roster

@@ -13,7 +13,7 @@ HRESULT AddToDirectory(BSTR name, BSTR number, std::wstring& why) {
   std::wstring path;
   const HRESULT found = Directory_Path(path);
   if (FAILED(found)) {
-    why = Describe_Setting_Failure(found);
+    why = DescribeSettingFailure(found);
     return found;
   }
   // What the file holds after the addition, which Add has no use for.

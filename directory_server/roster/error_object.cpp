@@ -6,6 +6,7 @@
 
 #include "bstr.h"
 #include "com_ptr.h"
+#include "string_table.h"
 #include "system_message.h"
 
 namespace roster {
@@ -26,9 +27,32 @@ HRESULT Fail(const LibraryDescription& of, HRESULT failure, std::wstring_view de
   return failure;
 }
 
-std::wstring WithReason(std::wstring_view text, HRESULT failure, std::wstring_view no_memory) {
-  if (failure == E_OUTOFMEMORY) return std::wstring(no_memory);
-  return WithSystemMessage(std::wstring(text), failure);
+HRESULT Fail(const LibraryDescription& of, HRESULT failure, UINT description) {
+  try {
+    return Fail(of, failure, LoadText(CodeModule(), description));
+  } catch (const std::bad_alloc&) {
+    return failure;
+  }
+}
+
+HRESULT Refuse(const LibraryDescription& of, HRESULT failure, std::wstring_view description, EXCEPINFO* exception) {
+  if (!exception) return failure;
+  try {
+    Bstr source(of.prog_id);
+    Bstr text(description);
+    *exception = {};
+    exception->scode = failure;
+    exception->bstrSource = source.Release();
+    exception->bstrDescription = text.Release();
+  } catch (const std::bad_alloc&) {
+    return failure;
+  }
+  return DISP_E_EXCEPTION;
+}
+
+std::wstring WithReason(UINT text, HRESULT failure, UINT no_memory) {
+  if (failure == E_OUTOFMEMORY) return LoadText(CodeModule(), no_memory);
+  return WithSystemMessage(LoadText(CodeModule(), text), failure);
 }
 
 }  // namespace roster

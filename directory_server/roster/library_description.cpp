@@ -1,25 +1,49 @@
 // The descriptions of roster.dll's published type libraries, and the library's file.
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
+
 #include "directory_idl.h"
+#include "directory_idl_constants.h"
 #include "roster_idl.h"
+#include "roster_idl_constants.h"
 #include "roster_private.h"
 #include "roster_resource.h"
 
 namespace roster {
+namespace {
 
+// A class's programmatic identifier: the component's name, a point and the class's name. The component
+// is named after its first library, Roster's, so that Directory's stands beside it.
+template <size_t kComponent, size_t kClass>
+constexpr std::array<wchar_t, kComponent + kClass> ProgId(const wchar_t (&component)[kComponent],
+                                                          const wchar_t (&class_name)[kClass]) {
+  std::array<wchar_t, kComponent + kClass> id{};
+  size_t at = 0;
+  for (size_t index = 0; index + 1 < kComponent; ++index) id[at++] = component[index];
+  id[at++] = L'.';
+  for (size_t index = 0; index + 1 < kClass; ++index) id[at++] = class_name[index];
+  return id;
+}
+
+constexpr auto kRosterProgId = ProgId(roster_idl::kLibraryName, roster_idl::kClassName);
+constexpr auto kDirectoryProgId = ProgId(roster_idl::kLibraryName, directory_idl::kClassName);
+
+}  // namespace
+
+// Everything but the resource numbers as roster.idl and directory.idl declare it.
 const LibraryDescription kLibrary = {
-    L"RosterLib", LIBID_RosterLib, 1, 0, MAKELCID(0x0409, SORT_DEFAULT),
-    L"Roster",    CLSID_Roster,    IID__Roster, IDR_PUBLIC_TYPE_LIBRARY,
-    L"RosterLib.Roster",
+    roster_idl::kLibraryName, LIBID_RosterLib, roster_idl::kMajorVersion, roster_idl::kMinorVersion,
+    roster_idl::kLocale,      roster_idl::kClassName, CLSID_Roster, IID__Roster, IDR_PUBLIC_TYPE_LIBRARY,
+    kRosterProgId.data(),
 };
 
-// Its programmatic identifier stands beside Roster's, under the component's name; its type library has
-// a name of its own, so that a client may bind to both libraries at once.
+// Its type library has a name of its own, so that a client may bind to both libraries at once.
 const LibraryDescription kDirectoryLibrary = {
-    L"RosterDirectoryLib", LIBID_RosterDirectoryLib, 1, 0, MAKELCID(0x0409, SORT_DEFAULT),
-    L"Directory",          CLSID_Directory,          IID_IDirectory, IDR_DIRECTORY_TYPE_LIBRARY,
-    L"RosterLib.Directory",
+    directory_idl::kLibraryName, LIBID_RosterDirectoryLib, directory_idl::kMajorVersion, directory_idl::kMinorVersion,
+    directory_idl::kLocale,      directory_idl::kClassName, CLSID_Directory, IID_IDirectory,
+    IDR_DIRECTORY_TYPE_LIBRARY,  kDirectoryProgId.data(),
 };
 
 std::wstring ModulePath() {

@@ -9,52 +9,25 @@
 #include <string_view>
 
 #include "bstr.h"
-#include "class_factory.h"
 #include "com_ptr.h"
+#include "creatable_object.h"
 #include "dialog_choice.h"
 #include "dispatch_arguments.h"
 #include "error_object.h"
 #include "roster_idl.h"
+#include "roster_idl_constants.h"
 #include "roster_private.h"
-#include "type_info_dispatch.h"
+#include "roster_resource.h"
+#include "string_table.h"
 #include "variant.h"
 
 namespace roster {
 namespace {
 
-constexpr wchar_t kNullPointer[] =
-    L"GetEntry needs a place for the name, the number and the result; a null pointer was passed.";
-constexpr wchar_t kWrongCount[] = L"GetEntry takes two arguments, the name and the number; the call passed ";
-
-// A refusal of a late-bound call with a description that the caller shows: in its EXCEPINFO when it gave
-// one, the failure alone otherwise.
-HRESULT Refuse(HRESULT failure, const std::wstring& description, EXCEPINFO* exception) {
-  if (!exception) return failure;
-  try {
-    Bstr source(kLibrary.prog_id);
-    Bstr text(description);
-    *exception = {};
-    exception->scode = failure;
-    exception->bstrSource = source.Release();
-    exception->bstrDescription = text.Release();
-  } catch (const std::bad_alloc&) {
-    return failure;
-  }
-  return DISP_E_EXCEPTION;
-}
-
 // Replaces the caller's string, freeing the one it passed in.
 void Store(Bstr text, BSTR* place) {
   SysFreeString(*place);
   *place = text.Release();
-}
-
-// Whether `member`, called with `flags`, is GetEntry, as the type information names it.
-bool IsGetEntry(ITypeInfo& info, DISPID member, WORD flags) {
-  if (!(flags & DISPATCH_METHOD)) return false;
-  LPOLESTR name = const_cast<LPOLESTR>(L"GetEntry");
-  DISPID id = DISPID_UNKNOWN;
-  return SUCCEEDED(info.GetIDsOfNames(&name, 1, &id)) && id == member;
 }
 
 // The two strings of a late-bound GetEntry, made into what the type information can hand back before
@@ -167,45 +140,14 @@ void GetEntryArguments::HandBack() {
   }
 }
 
-class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, public ISupportErrorInfo {
+class Roster final : public CreatableObject<_Roster, DualInterface::kRoster, kLibrary> {
  public:
-  Roster() { ObjectCreated(); }
-  ~Roster() { ObjectDestroyed(); }
-  Roster(const Roster&) = delete;
-  Roster& operator=(const Roster&) = delete;
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (id == IID_IUnknown || id == IID_IDispatch || id == kLibrary.interface_id) {
-      *object = static_cast<_Roster*>(this);
-    } else if (id == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-
-  // ISupportErrorInfo
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID id) override {
-    return id == kLibrary.interface_id ? S_OK : S_FALSE;
-  }
-
   // _Roster
   HRESULT STDMETHODCALLTYPE GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) override {
     try {
       return ShowAndHandBack(nam, num, result);
     } catch (const std::bad_alloc&) {
-      return Fail(kLibrary, E_OUTOFMEMORY, kNoMemoryToShow);
+      return Fail(kLibrary, E_OUTOFMEMORY, IDS_NO_MEMORY_TO_SHOW);
     }
   }
 
@@ -213,21 +155,21 @@ class Roster final : public TypeInfoDispatch<_Roster, DualInterface::kRoster>, p
   HRESULT InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                         EXCEPINFO* exception, UINT* argument_error) override;
   HRESULT ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result);
-
-  LONG references_ = 1;
 };
 
 // A late-bound GetEntry has its count and named arguments checked and its two strings adapted first;
 // every other call goes through as it came.
 HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                               EXCEPINFO* exception, UINT* argument_error) {
-  if (!IsGetEntry(info, member, flags)) {
+  if (member != roster_idl::_Roster::GetEntry || !(flags & DISPATCH_METHOD)) {
     return TypeInfoDispatch::InvokeThrough(info, member, flags, arguments, result, exception, argument_error);
   }
   // Refused for what it is: the type information would take a script's third argument for a mismatch
   // of its first, and give no description.
   if (arguments->cArgs != GetEntryArguments::kCount) {
-    return Refuse(DISP_E_BADPARAMCOUNT, kWrongCount + std::to_wstring(arguments->cArgs) + L".", exception);
+    const std::wstring count = std::to_wstring(arguments->cArgs);
+    return Refuse(kLibrary, DISP_E_BADPARAMCOUNT, LoadText(CodeModule(), IDS_GET_ENTRY_ARGUMENT_COUNT, {count}),
+                  exception);
   }
   const HRESULT named = CheckNamedArguments(*arguments, GetEntryArguments::kCount, argument_error);
   if (FAILED(named)) return named;
@@ -243,7 +185,7 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
 }
 
 HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
-  if (!nam || !num || !result) return Fail(kLibrary, E_POINTER, kNullPointer);
+  if (!nam || !num || !result) return Fail(kLibrary, E_POINTER, IDS_GET_ENTRY_NULL_POINTER);
   *result = VARIANT_FALSE;
   // A caller may let go of this object from a handler that runs while the dialog is up; until the call
   // ends the object stays, and with it the library and its dialog.
@@ -264,12 +206,6 @@ HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
 
 }  // namespace
 
-HRESULT CreateRoster(REFIID id, void** object) {
-  auto* roster = new (std::nothrow) Roster;
-  if (!roster) return E_OUTOFMEMORY;
-  const HRESULT result = roster->QueryInterface(id, object);
-  roster->Release();
-  return result;
-}
+HRESULT CreateRoster(REFIID id, void** object) { return CreateObject<Roster>(id, object); }
 
 }  // namespace roster

@@ -2,32 +2,54 @@
 
 #include <oleauto.h>
 
+#include <atomic>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "com_ptr.h"
 #include "directory_idl.h"
 #include "form1_idl.h"
+#include "roster_idl.h"
 #include "roster_private.h"
 #include "roster_resource.h"
 
 namespace roster {
 namespace {
 
-// Both views of one interface, loaded together.
-struct Views {
-  ITypeInfo* dispatch_view = nullptr;
-  ITypeInfo* interface_view = nullptr;
+// Where each interface's type information comes from: the TYPELIB resource and the interface's identity.
+struct Source {
+  int type_library_resource;
+  const IID& interface_id;
 };
 
-// Indexed by DualInterface. Plain pointers on purpose, so that no destructor releases them when the
-// library is detached (at process exit, say): Release would run inside the loader. DllCanUnloadNow lets
-// them go.
-Views g_views[4] = {};
+// One row per DualInterface, in its order.
+const Source kSources[] = {
+    {IDR_PUBLIC_TYPE_LIBRARY, IID__Roster},
+    {IDR_PRIVATE_TYPE_LIBRARY, __uuidof(Form1)},
+    {IDR_DIRECTORY_TYPE_LIBRARY, IID_IDirectory},
+    {IDR_DIRECTORY_TYPE_LIBRARY, IID_IDirectoryEntry},
+};
+static_assert(std::size(kSources) == static_cast<size_t>(DualInterface::kDirectoryEntry) + 1,
+              "one row per DualInterface");
 
-Views& Cached(DualInterface which) { return g_views[static_cast<size_t>(which)]; }
+constexpr size_t kViews = static_cast<size_t>(View::kInterface) + 1;
+
+// Indexed by DualInterface and View, each published once it is loaded, since Invoke may come on any
+// thread. Plain pointers on purpose, so that no destructor releases them when the library is detached (at
+// process exit, say): Release would run inside the loader. DllCanUnloadNow lets them go.
+std::atomic<ITypeInfo*> g_views[std::size(kSources)][kViews] = {};
+
+// One load at a time, and none where a view is published already: two threads that load the same type
+// library at once get two copies of it, and the platform's cache of loaded libraries may then hand the
+// copy whose last reference one of them is letting go to a third (Wine's crashes so, in its cache's
+// list). No destructor of its own to run at detach.
+std::mutex g_loading;
+
+std::atomic<ITypeInfo*>& Cached(DualInterface which, View view) {
+  return g_views[static_cast<size_t>(which)][static_cast<size_t>(view)];
+}
 
 HRESULT LoadTypeLibrary(int resource, ComPtr<ITypeLib>& library) {
   const std::wstring path = ModulePath() + L"\\" + std::to_wstring(resource);
@@ -35,36 +57,31 @@ HRESULT LoadTypeLibrary(int resource, ComPtr<ITypeLib>& library) {
 }
 
 // The dispatch view of a dual interface, and through it the interface view.
-HRESULT LoadBothViews(int resource, const IID& interface_id, Views& place) {
+HRESULT LoadBothViews(const Source& source, ComPtr<ITypeInfo>& dispatch_view, ComPtr<ITypeInfo>& interface_view) {
   ComPtr<ITypeLib> library;
-  HRESULT result = LoadTypeLibrary(resource, library);
+  HRESULT result = LoadTypeLibrary(source.type_library_resource, library);
   if (FAILED(result)) return result;
-  ComPtr<ITypeInfo> dispatch_view;
-  result = library->GetTypeInfoOfGuid(interface_id, dispatch_view.Receive());
+  result = library->GetTypeInfoOfGuid(source.interface_id, dispatch_view.Receive());
   if (FAILED(result)) return result;
   HREFTYPE interface_reference = 0;
   result = dispatch_view->GetRefTypeOfImplType(-1, &interface_reference);
   if (FAILED(result)) return result;
-  ComPtr<ITypeInfo> interface_view;
-  result = dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
-  if (FAILED(result)) return result;
-  place.dispatch_view = dispatch_view.Detach();
-  place.interface_view = interface_view.Detach();
-  return S_OK;
+  return dispatch_view->GetRefTypeInfo(interface_reference, interface_view.Receive());
 }
 
+// Loads both views of `which` and publishes them, unless another thread has done so first.
 HRESULT Load(DualInterface which) {
-  switch (which) {
-    case DualInterface::kRoster:
-      return LoadBothViews(kLibrary.type_library_resource, kLibrary.interface_id, Cached(which));
-    case DualInterface::kForm1:
-      return LoadBothViews(IDR_PRIVATE_TYPE_LIBRARY, __uuidof(Form1), Cached(which));
-    case DualInterface::kDirectory:
-      return LoadBothViews(kDirectoryLibrary.type_library_resource, kDirectoryLibrary.interface_id, Cached(which));
-    case DualInterface::kDirectoryEntry:
-      return LoadBothViews(kDirectoryLibrary.type_library_resource, IID_IDirectoryEntry, Cached(which));
-  }
-  return E_INVALIDARG;
+  const std::lock_guard<std::mutex> one_at_a_time(g_loading);
+  std::atomic<ITypeInfo*>& dispatch_place = Cached(which, View::kDispatch);
+  if (dispatch_place.load(std::memory_order_acquire)) return S_OK;
+  ComPtr<ITypeInfo> dispatch_view;
+  ComPtr<ITypeInfo> interface_view;
+  const HRESULT loaded = LoadBothViews(kSources[static_cast<size_t>(which)], dispatch_view, interface_view);
+  if (FAILED(loaded)) return loaded;
+  // The interface view first: a reader that finds the dispatch view finds both.
+  Cached(which, View::kInterface).store(interface_view.Detach(), std::memory_order_release);
+  dispatch_place.store(dispatch_view.Detach(), std::memory_order_release);
+  return S_OK;
 }
 
 }  // namespace
@@ -72,24 +89,24 @@ HRESULT Load(DualInterface which) {
 HRESULT CachedTypeInfo(DualInterface which, View view, ITypeInfo** info) {
   if (!info) return E_POINTER;
   *info = nullptr;
-  if (static_cast<size_t>(which) >= std::size(g_views)) return E_INVALIDARG;
-  try {
-    if (!Cached(which).dispatch_view) {
+  std::atomic<ITypeInfo*>& place = Cached(which, view);
+  if (!place.load(std::memory_order_acquire)) {
+    try {
       const HRESULT loaded = Load(which);
       if (FAILED(loaded)) return loaded;
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
     }
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   }
-  *info = view == View::kDispatch ? Cached(which).dispatch_view : Cached(which).interface_view;
+  *info = place.load(std::memory_order_acquire);
   (*info)->AddRef();
   return S_OK;
 }
 
 void ReleaseTypeInfos() {
-  for (Views& views : g_views) {
-    for (ITypeInfo** info : {&views.dispatch_view, &views.interface_view}) {
-      if (*info) std::exchange(*info, nullptr)->Release();
+  for (auto& views : g_views) {
+    for (std::atomic<ITypeInfo*>& place : views) {
+      if (ITypeInfo* info = place.exchange(nullptr, std::memory_order_acq_rel)) info->Release();
     }
   }
 }

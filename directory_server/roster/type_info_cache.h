@@ -15,7 +15,8 @@ enum class DualInterface { kRoster, kForm1, kDirectory, kDirectoryEntry };
 // interface view that ITypeInfo::Invoke calls through.
 enum class View { kDispatch, kInterface };
 
-// A new reference to the type information, loaded on first use.
+// A new reference to the type information, loaded on first use; on any thread, since Invoke may come on
+// any.
 HRESULT CachedTypeInfo(DualInterface which, View view, ITypeInfo** info);
 
 // Lets go of everything loaded; for DllCanUnloadNow, never inside the loader.

@@ -24,11 +24,6 @@ class Form1 : public forms::Form {
  public:
   Form1();
 
-  // Form::ShowModal: loads the directory on the first showing and returns once Accept, Cancel or the
-  // close box has hidden the dialog. A failed load is returned and leaves nothing loaded. A later showing
-  // reads the file again when it has changed since the dialog last read or wrote it; a failed read is
-  // returned and leaves the lists as they were.
-
   // Why a showing failed with `failure`, by its cause: the window class or window that could not be
   // made, the directory setting, or the directory file with its path.
   std::wstring DescribeFailedShowing(HRESULT failure) const;
@@ -59,6 +54,10 @@ class Form1 : public forms::Form {
   forms::VScrollBar VScroll1;
 
  protected:
+  // What a showing (Form::ShowModal, which returns once Accept, Cancel or the close box has hidden the
+  // dialog) does first. The first one loads the directory; a failed load is returned and leaves nothing
+  // loaded. A later one reads the file again when it has changed since the dialog last read or wrote it;
+  // a failed read is returned and leaves the lists as they were.
   HRESULT OnLoad() override;
   HRESULT OnShowAgain() override;
   // Every showing starts in the name box with its text selected, so that typing replaces it and no
@@ -66,12 +65,12 @@ class Form1 : public forms::Form {
   void OnShowing() override;
 
  private:
-  void OnClose() override { Cancel_Click(); }
+  void OnClose() override { CancelClicked(); }
   void Aname_KeyDown(SHORT key_code, SHORT shift);
   void VScroll1_Change();
-  void Add_Click();
-  void Accept_Click();
-  void Cancel_Click();
+  void AddClicked();
+  void AcceptClicked();
+  void CancelClicked();
 
   // Slot -1 (an empty directory) reads as an empty entry.
   std::wstring_view NameAt(int slot) const;

@@ -10,13 +10,13 @@
 // Why a load or a save of the directory file at `path` failed with `failure`, in a sentence or two that
 // names the file by its full path: for the dialog's message boxes and for the error objects of the
 // component's callers.
-std::wstring Describe_Directory_Failure(HRESULT failure, const std::wstring& path);
+std::wstring DescribeDirectoryFailure(HRESULT failure, const std::wstring& path);
 
 // Why the directory setting (HKEY_CURRENT_USER\Software\RosterLib\Database, value File) gives no path,
 // naming the setting: it is empty, it holds no text, or it cannot be read.
-std::wstring Describe_Setting_Failure(HRESULT failure);
+std::wstring DescribeSettingFailure(HRESULT failure);
 
 // Why the Telephone Book's window could not be made: its window class could not be registered, or the
 // window itself (or one of its controls) could not be created.
-std::wstring Describe_Window_Class_Failure(HRESULT failure);
-std::wstring Describe_Window_Failure(HRESULT failure);
+std::wstring DescribeWindowClassFailure(HRESULT failure);
+std::wstring DescribeWindowFailure(HRESULT failure);

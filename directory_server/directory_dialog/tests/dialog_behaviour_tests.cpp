@@ -362,7 +362,7 @@ TEST_F(DialogBehaviour, ALaterShowingOfAFileThatNoLongerLoadsFailsWithTheLoadsRe
   EXPECT_FALSE(dialog_->Visible());
   EXPECT_TRUE(dialog_->Loaded());
   EXPECT_EQ(dialog_->DescribeFailedShowing(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF)),
-            Describe_Directory_Failure(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF), path_));
+            DescribeDirectoryFailure(HRESULT_FROM_WIN32(ERROR_HANDLE_EOF), path_));
   EXPECT_EQ(directory_test::Held(dialog_->Lists()).size(), 10u);
   ASSERT_TRUE(DeleteFileW(path_.c_str()));
   EXPECT_EQ(ShowWhile(kNotToBeShown), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
@@ -643,7 +643,7 @@ TEST_F(DialogBehaviour, AFailedSaveSaysWhyAndKeepsTheTypedEntryInEntryModeUntilA
     Press(dialog_->Add.hwnd());
     box = AwaitMessageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(test_support::MessageBoxText(box), Describe_Setting_Failure(E_DIRECTORY_SETTING_NOT_TEXT));
+    EXPECT_EQ(test_support::MessageBoxText(box), DescribeSettingFailure(E_DIRECTORY_SETTING_NOT_TEXT));
     Answer(box, IDOK);
     EXPECT_EQ(Now(), before);
     directory_test::SetSetting(path_);

@@ -29,7 +29,7 @@ TEST(DescribeDirectoryFailure, SaysWhatWentWrongWithWhichFile) {
                                    E_UNEXPECTED};
   std::vector<std::wstring> texts;
   for (HRESULT failure : file_failures) {
-    texts.push_back(Describe_Directory_Failure(failure, kPath));
+    texts.push_back(DescribeDirectoryFailure(failure, kPath));
     EXPECT_NE(texts.back().find(kPath), std::wstring::npos) << texts.back();
   }
   std::sort(texts.begin(), texts.end());
@@ -50,7 +50,7 @@ TEST(DescribeDirectoryFailure, NamesTheFullPathWithItsDrive) {
   for (const auto& path : paths) {
     for (HRESULT failure : {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_HANDLE_EOF),
                             E_DIRECTORY_HELD}) {
-      const std::wstring text = Describe_Directory_Failure(failure, path.setting);
+      const std::wstring text = DescribeDirectoryFailure(failure, path.setting);
       EXPECT_NE(text.find(L"\"" + path.full + L"\""), std::wstring::npos) << text;
     }
   }
@@ -87,7 +87,7 @@ TEST(DescribeSettingFailure, NamesTheSettingAndSaysWhyItGivesNoPath) {
       {HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), L"cannot be read"},
   };
   for (const Case& failure : cases) {
-    const std::wstring text = Describe_Setting_Failure(failure.failure);
+    const std::wstring text = DescribeSettingFailure(failure.failure);
     EXPECT_NE(text.find(setting), std::wstring::npos) << text;
     EXPECT_NE(text.find(failure.why), std::wstring::npos) << text;
   }
@@ -95,8 +95,8 @@ TEST(DescribeSettingFailure, NamesTheSettingAndSaysWhyItGivesNoPath) {
 
 TEST(DescribeWindowFailure, SaysWhetherTheClassOrTheWindowCouldNotBeMade) {
   const HRESULT failure = HRESULT_FROM_WIN32(ERROR_CLASS_ALREADY_EXISTS);
-  const std::wstring window_class = Describe_Window_Class_Failure(failure);
-  const std::wstring window = Describe_Window_Failure(failure);
+  const std::wstring window_class = DescribeWindowClassFailure(failure);
+  const std::wstring window = DescribeWindowFailure(failure);
   EXPECT_NE(window_class.find(L"window class could not be registered"), std::wstring::npos) << window_class;
   EXPECT_NE(window.find(L"window could not be made"), std::wstring::npos) << window;
   EXPECT_EQ(window.find(L"directory file"), std::wstring::npos) << window;

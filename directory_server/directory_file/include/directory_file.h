@@ -120,7 +120,3 @@ HRESULT AppendDirectoryEntry(const std::wstring& path, BSTR name, BSTR number, D
 // ANSI code page, whatever the file held before; a failure leaves the old file as it was.
 HRESULT Save_Directory(const DirectoryLists& lists, int last);
 HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path);
-
-// The first of slots 0 through `last` whose name or number the file cannot store, or -1 when there is none:
-// the entry to name when a save fails with E_DIRECTORY_TEXT_NOT_STORABLE.
-int Unstorable_Slot(const DirectoryLists& lists, int last);

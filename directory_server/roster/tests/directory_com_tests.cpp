@@ -35,7 +35,7 @@ using directory_test::NumberOf;
 using roster_test::DialogView;
 using roster_test::DialogWindow;
 using roster_test::LoadedRoster;
-using roster_test::TakeErrorDescription;
+using roster_test::TakeErrorDescriptionOf;
 using test_support::Utf8;
 
 testing::Environment* const g_environment =
@@ -69,12 +69,7 @@ struct Failure {
 
 Failure FailureOf(IDirectory* directory, HRESULT result) {
   Failure failure{result, {}};
-  if (FAILED(result)) {
-    ComPtr<ISupportErrorInfo> support;
-    EXPECT_EQ(directory->QueryInterface(IID_ISupportErrorInfo, support.ReceiveVoid()), S_OK);
-    EXPECT_EQ(support ? support->InterfaceSupportsErrorInfo(roster_test::kDirectoryInterfaceId) : E_NOINTERFACE, S_OK);
-    failure.description = TakeErrorDescription();
-  }
+  if (FAILED(result)) failure.description = TakeErrorDescriptionOf(directory, roster_test::kDirectoryInterfaceId);
   return failure;
 }
 

@@ -35,6 +35,13 @@ std::wstring TakeErrorDescription() {
   return std::wstring(description.view());
 }
 
+std::wstring TakeErrorDescriptionOf(IUnknown* object, const IID& id) {
+  ComPtr<ISupportErrorInfo> support;
+  EXPECT_EQ(object->QueryInterface(IID_ISupportErrorInfo, support.ReceiveVoid()), S_OK);
+  EXPECT_EQ(support ? support->InterfaceSupportsErrorInfo(id) : E_NOINTERFACE, S_OK);
+  return TakeErrorDescription();
+}
+
 HMODULE LoadedRoster() { return GetModuleHandleW(RosterPath().c_str()); }
 
 void DialogCallTest::SetUp() {

@@ -35,6 +35,8 @@ class RegisteredForTheRun : public testing::Environment {
 
 // The description of this thread's error object, which it takes; empty when there is none.
 std::wstring TakeErrorDescription();
+// The same after a failed call of `object`'s interface `id`, which must say that it leaves error objects.
+std::wstring TakeErrorDescriptionOf(IUnknown* object, const IID& id);
 
 // The library as this process has it loaded, or null.
 HMODULE LoadedRoster();

@@ -54,6 +54,7 @@ using roster_test::LoadedRoster;
 using roster_test::RosterExport;
 using roster_test::RosterPath;
 using roster_test::TakeErrorDescription;
+using roster_test::TakeErrorDescriptionOf;
 using test_support::Utf8;
 
 constexpr HRESULT kDialogAlreadyOpen = HRESULT_FROM_WIN32(ERROR_BUSY);
@@ -92,11 +93,7 @@ Outcome CallThroughTable(IUnknown* object, Bstr& nam, Bstr& num) {
   ComPtr<_Roster> roster = As<_Roster>(object, kInterfaceId);
   if (!roster) return outcome;
   outcome.result = roster->GetEntry(nam.InOut(), num.InOut(), &outcome.flag);
-  if (FAILED(outcome.result)) {
-    ComPtr<ISupportErrorInfo> support = As<ISupportErrorInfo>(object, IID_ISupportErrorInfo);
-    EXPECT_EQ(support ? support->InterfaceSupportsErrorInfo(kInterfaceId) : E_NOINTERFACE, S_OK);
-    outcome.error_text = TakeErrorDescription();
-  }
+  if (FAILED(outcome.result)) outcome.error_text = TakeErrorDescriptionOf(object, kInterfaceId);
   return outcome;
 }
 
@@ -438,6 +435,132 @@ TEST_F(RosterTest, AnUnloadWithoutTheUnloadQueryReleasesNoTypeInformationInsideT
   }
   ASSERT_EQ(LoadedRoster(), nullptr) << "FreeLibrary did not unload the library";
   EXPECT_EQ(references(), before_unload) << "type information was released inside the loader";
+}
+
+// What a fresh load of the library leaves behind after the first uses of its type information from
+// `threads` threads at once, all of them released and the unload query answered: how many references the
+// type libraries' own counts report beyond the test's. Every thread asks each object, at the same moment,
+// for its type information (the dispatch view) and calls a member that is not there (through the interface
+// view), half of them in the other order; each must get the interface's own type information.
+struct FirstUses {
+  ULONG public_library_references = 0;
+  ULONG directory_library_references = 0;
+};
+
+FirstUses UseTypeInformationAtOnce(int threads) {
+  FirstUses left;
+  LoadedLibrary library(RosterPath().c_str());
+  auto* get_class_object = library.Export<HRESULT STDAPICALLTYPE(REFCLSID, REFIID, void**)>("DllGetClassObject");
+  auto* can_unload = library.Export<HRESULT STDAPICALLTYPE()>("DllCanUnloadNow");
+  if (!get_class_object || !can_unload) {
+    ADD_FAILURE() << "roster.dll does not load with its exports";
+    return left;
+  }
+  const auto create = [&](const CLSID& class_id, ComPtr<IDispatch>& object) {
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(get_class_object(class_id, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, object.ReceiveVoid()), S_OK);
+  };
+  ComPtr<IDispatch> roster;
+  ComPtr<IDispatch> directory;
+  create(kClassId, roster);
+  create(roster_test::kDirectoryClassId, directory);
+  ComPtr<IDirectoryEntry> entry;
+  if (ComPtr<IDirectory> items = As<IDirectory>(directory.get(), roster_test::kDirectoryInterfaceId)) {
+    EXPECT_EQ(items->get_Item(0, entry.Receive()), S_OK);
+  }
+  if (!roster || !directory || !entry) return left;
+  struct Asked {
+    IDispatch* object;
+    const IID& interface_id;
+  };
+  const Asked asked[] = {{roster.get(), kInterfaceId},
+                         {directory.get(), roster_test::kDirectoryInterfaceId},
+                         {entry.get(), roster_test::kEntryInterfaceId}};
+
+  const UniqueHandle start(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  std::vector<std::vector<std::string>> faults(threads);
+  std::vector<std::thread> users;
+  for (int index = 0; index < threads; ++index) {
+    users.emplace_back([&, index] {
+      WaitForSingleObject(start.get(), 10000);
+      const auto describe = [&](const Asked& one) {
+        ComPtr<ITypeInfo> info;
+        const HRESULT given = one.object->GetTypeInfo(0, 0x0409, info.Receive());
+        TYPEATTR* attributes = nullptr;
+        if (FAILED(given) || !info || FAILED(info->GetTypeAttr(&attributes))) {
+          faults[index].push_back("no type information");
+          return;
+        }
+        if (attributes->guid != one.interface_id) faults[index].push_back("another interface's type information");
+        info->ReleaseTypeAttr(attributes);
+      };
+      const auto call_nothing = [&](const Asked& one) {
+        DISPPARAMS none{};
+        if (one.object->Invoke(0x7F00, IID_NULL, 0x0409, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr) !=
+            DISP_E_MEMBERNOTFOUND) {
+          faults[index].push_back("a call of no member was not refused as such");
+        }
+      };
+      for (const Asked& one : asked) {
+        if (index % 2 == 0) {
+          describe(one);
+          call_nothing(one);
+        } else {
+          call_nothing(one);
+          describe(one);
+        }
+      }
+    });
+  }
+  SetEvent(start.get());
+  for (std::thread& user : users) user.join();
+  for (const std::vector<std::string>& thread_faults : faults) {
+    for (const std::string& fault : thread_faults) ADD_FAILURE() << fault;
+  }
+
+  // The libraries, held past the unload, say what is still held of them.
+  const auto containing = [](const Asked& one) {
+    ComPtr<ITypeInfo> info;
+    ComPtr<ITypeLib> library;
+    UINT index = 0;
+    if (SUCCEEDED(one.object->GetTypeInfo(0, 0x0409, info.Receive()))) {
+      EXPECT_EQ(info->GetContainingTypeLib(library.Receive(), &index), S_OK);
+    }
+    return library;
+  };
+  const ComPtr<ITypeLib> public_library = containing(asked[0]);
+  const ComPtr<ITypeLib> directory_library = containing(asked[1]);
+  entry.Reset();
+  directory.Reset();
+  roster.Reset();
+  EXPECT_EQ(can_unload(), S_OK);
+  library.Free();
+  const auto references = [](IUnknown* object) {
+    if (!object) return 0ul;
+    object->AddRef();
+    return object->Release();
+  };
+  left.public_library_references = references(public_library.get());
+  left.directory_library_references = references(directory_library.get());
+  return left;
+}
+
+// Invoke and the type information may be asked for on any thread. Many threads' first uses at once give
+// each the right type information and leave no reference behind: once the library lets its cache go,
+// the type libraries are held no more than after one thread's first uses.
+TEST_F(RosterTest, TypeInformationFirstUsedOnManyThreadsAtOnceIsRightAndLeavesNoReference) {
+  WriteDirectory(NumberedEntries(1));
+  const FirstUses one_thread = UseTypeInformationAtOnce(1);
+  ASSERT_NE(one_thread.public_library_references, 0u);
+  ASSERT_NE(one_thread.directory_library_references, 0u);
+  for (int load = 0; load < 20 && !HasFailure(); ++load) {
+    SCOPED_TRACE("load " + std::to_string(load));
+    const FirstUses many = UseTypeInformationAtOnce(8);
+    EXPECT_EQ(many.public_library_references, one_thread.public_library_references);
+    EXPECT_EQ(many.directory_library_references, one_thread.directory_library_references);
+  }
+  EXPECT_EQ(LoadedRoster(), nullptr);
 }
 
 // --- IDispatch from the type library ---

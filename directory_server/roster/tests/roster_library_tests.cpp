@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -495,6 +497,25 @@ TEST_F(RosterResources, HoldTheVersionBlockWithSelfRegistrationAnnounced) {
   ASSERT_EQ(variables.children.size(), 1u);
   EXPECT_EQ(variables.children[0].key, L"Translation");
   EXPECT_EQ(variables.children[0].bytes, (std::vector<BYTE>{0x09, 0x04, 0xB0, 0x04})) << "0x0409, code page 1200";
+}
+
+// The dialog that runs in roster.dll reads its texts from roster.dll's own string table: each text of the
+// dialog's stands there word for word under its own number. This program is built with the dialog's
+// texts alone.
+TEST_F(RosterResources, CarryEveryTextOfTheDialogUnderItsOwnNumber) {
+  wchar_t program[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  const std::map<UINT, std::wstring> dialog = test_support::ResourceFile(program).Texts();
+  ASSERT_FALSE(dialog.empty()) << "this program carries no texts of the dialog";
+  const std::map<UINT, std::wstring> carried = file_.Texts();
+  for (const auto& [id, text] : dialog) {
+    const auto found = carried.find(id);
+    EXPECT_TRUE(found != carried.end() && found->second == text) << id << ": " << test_support::Utf8(text);
+  }
+  for (const std::wstring fixed : {L"Telephone Book", L"roster", L"Entry modified. OK to discard?"}) {
+    EXPECT_TRUE(std::any_of(carried.begin(), carried.end(), [&](const auto& text) { return text.second == fixed; }))
+        << test_support::Utf8(fixed);
+  }
 }
 
 // --- The export table, read from the file's own headers ---
