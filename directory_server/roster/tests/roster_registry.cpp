@@ -119,6 +119,21 @@ std::vector<std::wstring> RegistrationKeys() {
 // The views that a key of the registration may stand in.
 constexpr REGSAM kEveryView[] = {kShared, kX86Build.view, kX64Build.view};
 
+// Deletes `key` and all below it as `view` shows it. The key is opened by its own path in that view: the
+// platform ignores a view asked for when it opens the classes root itself (Wine 8 does), so a deletion below
+// such a handle reaches the process's own view alone and a key a 32-bit registration left in a 64-bit
+// prefix stayed there.
+LSTATUS DeleteTreeInView(const std::wstring& key, REGSAM view) {
+  {
+    RegistryKey opened;
+    const LSTATUS status = RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_ALL_ACCESS | view, opened.Receive());
+    if (status != ERROR_SUCCESS) return status;
+    const LSTATUS emptied = RegDeleteTreeW(opened.get(), nullptr);
+    if (emptied != ERROR_SUCCESS) return emptied;
+  }
+  return RegDeleteKeyExW(HKEY_CLASSES_ROOT, key.c_str(), view, 0);
+}
+
 }  // namespace
 
 void ExpectRegisteredEntries(const BuildRegistry& build, const std::wstring& path) {
@@ -140,13 +155,8 @@ void ExpectNoKeysInEitherView() {
 
 void RemoveAnyRegistration() {
   for (const REGSAM view : kEveryView) {
-    RegistryKey classes;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_ALL_ACCESS | view, classes.Receive()) != ERROR_SUCCESS) {
-      ADD_FAILURE() << "the classes root cannot be opened in view " << std::hex << view;
-      continue;
-    }
     for (const std::wstring& key : RegistrationKeys()) {
-      const LSTATUS removed = RegDeleteTreeW(classes.get(), key.c_str());
+      const LSTATUS removed = DeleteTreeInView(key, view);
       EXPECT_TRUE(removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND)
           << Utf8(key) << " cannot be removed from view " << std::hex << view << ": error " << std::dec << removed;
     }
