@@ -14,6 +14,7 @@
 #include "keyboard.h"
 #include "probe_form.h"
 #include "unique_window.h"
+#include "utf8.h"
 #include "wait.h"
 
 using namespace std::chrono_literals;
@@ -276,11 +277,18 @@ TEST_F(FormTest, TypedKeysCarryTheShiftState) {
   DriveModal(form, [&] {
     WaitVisible(form);
     // The form takes the focus into its first box when it becomes the foreground window.
+    // What the box and the handler last showed, so that a failure says whether the keys were lost,
+    // arrived without their Shift or arrived twice.
+    std::wstring text;
+    size_t key_downs = 0;
     ASSERT_TRUE(test_support::PressKeysAndWait(form.hwnd(), {VK_SHIFT, 'Q'}, [&] {
-      std::wstring text;
-      gui_.Run([&] { text = form.Box.Text(); });
+      gui_.Run([&] {
+        text = form.Box.Text();
+        key_downs = seen.size();
+      });
       return text == L"Q";
-    }, "Shift+Q in the box"));
+    }, "Shift+Q in the box")) << "the box holds \"" << test_support::Utf8(text) << "\" after " << key_downs
+                              << " key downs";
     ASSERT_TRUE(gui_.Run([&] {
       ASSERT_EQ(seen.size(), 2u);
       EXPECT_EQ(seen[0], std::make_pair(SHORT{VK_SHIFT}, SHORT{forms::kShiftKey}));
