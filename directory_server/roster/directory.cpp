@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "bstr.h"
 #include "com_ptr.h"
 #include "creatable_object.h"
 #include "dialog_choice.h"
@@ -174,7 +175,7 @@ HRESULT Directory::FirstNamed(BSTR name, IDirectoryEntry** entry) {
   DirectoryNow now;
   const HRESULT read = ReadDirectory(now);
   if (FAILED(read)) return read;
-  const std::wstring_view wanted(name ? name : L"", SysStringLen(name));
+  const std::wstring_view wanted = ViewOf(name);
   for (int slot = 0; slot < now.lists->Entry_Count; ++slot) {
     if (now.lists->Entry_Name[slot].view() == wanted) return HandOutSlot(now, slot, entry);
   }
