@@ -130,9 +130,8 @@ HRESULT Directory::ShowAndHandOut(IDirectoryEntry** entry) {
   const ComPtr<IDirectory> self = ComPtr<IDirectory>::Adopt(this);
 
   Choice choice;
-  std::wstring why;
-  const HRESULT shown = ShowForChoice(L"Choose", choice, why);
-  if (FAILED(shown)) return Fail(kDirectoryLibrary, shown, why);
+  const HRESULT shown = ShowForChoice(kDirectoryLibrary, L"Choose", choice);
+  if (FAILED(shown)) return shown;
   if (!choice.accepted) return S_OK;
   const HRESULT made = CreateDirectoryEntry(choice.name.view(), choice.number.view(), entry);
   return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_HAND_OUT) : made;
