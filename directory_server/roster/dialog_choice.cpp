@@ -63,7 +63,7 @@ HRESULT ShowAndRead(std::wstring_view method, Choice& choice, std::wstring& why)
   LibraryDialog* dialog = nullptr;
   const HRESULT found = UseDialog(dialog);
   if (found == RPC_E_WRONG_THREAD) {
-    why = LoadText(CodeModule(), IDS_WRONG_THREAD, {method});
+    why = LoadText(IDS_WRONG_THREAD, {method});
     return found;
   }
   if (FAILED(found)) {
@@ -71,7 +71,7 @@ HRESULT ShowAndRead(std::wstring_view method, Choice& choice, std::wstring& why)
     return found;
   }
   if (dialog->form.Visible()) {
-    why = LoadText(CodeModule(), IDS_ALREADY_OPEN, {method});
+    why = LoadText(IDS_ALREADY_OPEN, {method});
     return kDialogAlreadyOpen;
   }
 

@@ -33,13 +33,13 @@ std::wstring NoSuchEntry(LONG index, int count, const std::wstring& path) {
   if (count == 0) text = IDS_NO_ENTRY_IN_EMPTY_FILE;
   if (count == 1) text = IDS_NO_ENTRY_PAST_THE_ONE;
   const std::wstring file = DirectoryFullPath(path);
-  return LoadText(CodeModule(), text,
+  return LoadText(text,
                   {std::to_wstring(index), file, std::to_wstring(count), std::to_wstring(count - 1)});
 }
 
 std::wstring MoreThanTheDirectoryHolds(const std::wstring& path) {
   const std::wstring file = DirectoryFullPath(path);
-  return LoadText(CodeModule(), IDS_FILE_HOLDS_MORE, {file, std::to_wstring(DirectoryLists::kSlots)});
+  return LoadText(IDS_FILE_HOLDS_MORE, {file, std::to_wstring(DirectoryLists::kSlots)});
 }
 
 // The directory file as one call reads it: its path, read from the setting once, and its entries.

@@ -160,7 +160,7 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
   // of its first, and give no description.
   if (arguments->cArgs != GetEntryArguments::kCount) {
     const std::wstring count = std::to_wstring(arguments->cArgs);
-    return Refuse(kLibrary, DISP_E_BADPARAMCOUNT, LoadText(CodeModule(), IDS_GET_ENTRY_ARGUMENT_COUNT, {count}),
+    return Refuse(kLibrary, DISP_E_BADPARAMCOUNT, LoadText(IDS_GET_ENTRY_ARGUMENT_COUNT, {count}),
                   exception);
   }
   const HRESULT named = CheckNamedArguments(*arguments, GetEntryArguments::kCount, argument_error);
