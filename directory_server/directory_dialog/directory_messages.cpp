@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "directory_dialog.h"
 #include "directory_dialog_texts.h"
 #include "directory_file.h"
 #include "string_table.h"

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "bstr.h"
-#include "directory_dialog.h"
 #include "directory_file.h"
 #include "directory_messages.h"
 
