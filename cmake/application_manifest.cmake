@@ -29,6 +29,6 @@ function(embed_application_manifest target)
     COMMENT "Writing the application manifest of ${target}"
     VERBATIM)
   target_include_directories(${target} PRIVATE ${folder})
-  # windres reports no dependencies.
+  # The script names the manifest as a resource's file, which is no include the build learns of.
   set_property(SOURCE ${arg_RESOURCE_SCRIPT} APPEND PROPERTY OBJECT_DEPENDS ${manifest})
 endfunction()

@@ -11,3 +11,9 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 
 # Fully static: the binaries need no MinGW runtime DLL beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
+
+# windres runs the C preprocessor over a script; have that write the files the script includes, which
+# the build reads to rebuild the resources when an included script or header changes (windres writes
+# no such list of its own).
+set(CMAKE_RC_COMPILE_OBJECT
+    "<CMAKE_RC_COMPILER> -O coff <DEFINES> <INCLUDES> <FLAGS> --preprocessor-arg=-MD --preprocessor-arg=-MT --preprocessor-arg=<OBJECT> --preprocessor-arg=-MF --preprocessor-arg=<DEP_FILE> <SOURCE> <OBJECT>")

@@ -1,7 +1,8 @@
 # The product's version, defined once as the project's VERSION. The resource scripts take it from the
-# generated product_version.h (target product_version; windres reports no dependencies, so each script
-# names PRODUCT_VERSION_HEADER among its OBJECT_DEPENDS), the setup program from PRODUCT_VERSION_TEXT and
-# the project's version numbers.
+# generated product_version.h (target product_version; a generated header must be there before a
+# script's first build, when the build does not yet know what the script includes, so each script names
+# PRODUCT_VERSION_HEADER among its OBJECT_DEPENDS), the setup program from PRODUCT_VERSION_TEXT and the
+# project's version numbers.
 
 # "1.00": the minor number always in two digits, as the programs and the setup show it.
 if(PROJECT_VERSION_MINOR LESS 10)

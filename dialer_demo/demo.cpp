@@ -10,7 +10,7 @@ namespace {
 
 // Why the program cannot start, before it has a window of its own.
 void Complain(UINT text) {
-  MessageBoxW(nullptr, LoadText(CodeModule(), text).c_str(), LoadText(CodeModule(), IDS_PROGRAM_TITLE).c_str(),
+  MessageBoxW(nullptr, LoadText(text).c_str(), LoadText(IDS_PROGRAM_TITLE).c_str(),
               MB_OK | MB_ICONERROR);
 }
 

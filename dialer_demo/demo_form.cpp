@@ -1,7 +1,6 @@
 #include "demo_form.h"
 
 #include <cwchar>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -15,16 +14,12 @@
 
 namespace {
 
-std::wstring Text(UINT id, std::initializer_list<std::wstring_view> arguments = {}) {
-  return LoadText(CodeModule(), id, arguments);
-}
-
 // The text the system has for `code`, or one of the demo's own where it has none.
 std::wstring TextOf(HRESULT code) {
   std::wstring message = SystemMessage(code);
   if (!message.empty()) return message;
   // Not every system has a text for the failure a missing registration gives.
-  return Text(code == REGDB_E_CLASSNOTREG ? IDS_CLASS_NOT_REGISTERED : IDS_UNKNOWN_ERROR);
+  return LoadText(code == REGDB_E_CLASSNOTREG ? IDS_CLASS_NOT_REGISTERED : IDS_UNKNOWN_ERROR);
 }
 
 // The description of the error object the failing call left on this thread, if it left one.
@@ -39,9 +34,9 @@ std::wstring ErrorObjectDescription() {
 }  // namespace
 
 Form1::Form1()
-    : Form({Text(IDS_WINDOW_CAPTION), {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true,
-            Text(IDS_PROGRAM_TITLE), IDI_DEMO}),
-      Go(Text(IDS_PLACE_CALL), {3240, 3600, 1215, 495}) {
+    : Form({LoadText(IDS_WINDOW_CAPTION), {2985, 2730, 8430, 4665}, forms::BorderStyle::kSizable, true,
+            LoadText(IDS_PROGRAM_TITLE), IDI_DEMO}),
+      Go(LoadText(IDS_PLACE_CALL), {3240, 3600, 1215, 495}) {
   AddControls({&Go});
   Go.OnClick([this] { GoClicked(); });
 }
@@ -68,23 +63,23 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
   if (const HRESULT created =
           CoCreateInstance(CLSID_Roster, nullptr, CLSCTX_INPROC_SERVER, IID__Roster, roster.ReceiveVoid());
       FAILED(created))
-    return ClickFailure{Text(IDS_NO_ROSTER), created, {}};
+    return ClickFailure{LoadText(IDS_NO_ROSTER), created, {}};
   // An error object left over from an earlier failure must not be taken for this call's.
   SetErrorInfo(0, nullptr);
   if (const HRESULT looked_up = roster->GetEntry(name.InOut(), number.InOut(), &accepted); FAILED(looked_up))
-    return ClickFailure{Text(IDS_TELEPHONE_BOOK_FAILED), looked_up, ErrorObjectDescription()};
+    return ClickFailure{LoadText(IDS_TELEPHONE_BOOK_FAILED), looked_up, ErrorObjectDescription()};
   if (!accepted) return std::nullopt;
 
   std::vector<char> name_copy = ToAnsi(name.view());
   // A number with a character turned into the code page's default would ring someone else, or no one.
   std::optional<std::vector<char>> number_copy = ToAnsiExactly(number.view());
   if (!number_copy) {
-    return ClickFailure{Text(IDS_NUMBER_NOT_DIALLABLE, {name.view(), number.view()}),
+    return ClickFailure{LoadText(IDS_NUMBER_NOT_DIALLABLE, {name.view(), number.view()}),
                         HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION), {}};
   }
   Dialer::DialPhoneRoutine dial_phone = nullptr;
   if (const HRESULT bound = dialer_.Bind(dial_phone); FAILED(bound)) {
-    return ClickFailure{Text(bound == HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND) ? IDS_NO_DIAL_PHONE : IDS_NO_DIALER),
+    return ClickFailure{LoadText(bound == HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND) ? IDS_NO_DIAL_PHONE : IDS_NO_DIALER),
                         bound, {}};
   }
   // What DialPhone answers changes nothing here.
@@ -99,7 +94,7 @@ std::optional<Form1::ClickFailure> Form1::LookUpAndDial() {
 std::wstring Form1::Describe(const ClickFailure& failure) {
   wchar_t code[16];
   swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(failure.code));
-  std::wstring text = Text(IDS_CALL_NOT_PLACED, {failure.step}) + L"\n\n";
+  std::wstring text = LoadText(IDS_CALL_NOT_PLACED, {failure.step}) + L"\n\n";
   if (!failure.description.empty()) text += failure.description + L"\n";
   text += TextOf(failure.code) + L" (" + code + L")";
   return text;

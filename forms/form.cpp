@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "last_error.h"
+#include "string_table.h"
 
 namespace forms {
 namespace {
@@ -11,13 +12,6 @@ constexpr wchar_t kWindowClass[] = L"FormsToolkitForm";
 // Controls get identifiers from here up, clear of the IDOK and IDCANCEL that the dialog manager sends
 // for Enter and Esc.
 constexpr int kFirstControlId = 100;
-
-HINSTANCE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
 
 // The window class lives while any form is loaded, so a library holding forms can be unloaded and
 // loaded again without leaving a class behind that points into unmapped code.
@@ -29,7 +23,7 @@ int g_form_windows = 0;
 bool HoldsFormClass(WNDPROC procedure) {
   WNDCLASSEXW found{};
   found.cbSize = sizeof found;
-  return GetClassInfoExW(ThisModule(), kWindowClass, &found) && found.lpfnWndProc == procedure;
+  return GetClassInfoExW(CodeModule(), kWindowClass, &found) && found.lpfnWndProc == procedure;
 }
 
 // S_OK, or why the class cannot serve the forms: the registration's own failure, which a class of
@@ -39,7 +33,7 @@ HRESULT RegisterFormClass(WNDPROC procedure) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
-  window_class.hInstance = ThisModule();
+  window_class.hInstance = CodeModule();
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
@@ -51,13 +45,13 @@ HRESULT RegisterFormClass(WNDPROC procedure) {
 }
 
 void ReleaseFormClass() {
-  if (--g_form_windows == 0) UnregisterClassW(kWindowClass, ThisModule());
+  if (--g_form_windows == 0) UnregisterClassW(kWindowClass, CodeModule());
 }
 
 // Shared icons stay with the module's resources, so the window holds them without owning them.
 void ShowIcon(HWND window, WORD icon) {
   const auto load = [&](int width_metric, int height_metric) {
-    return reinterpret_cast<LPARAM>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+    return reinterpret_cast<LPARAM>(LoadImageW(CodeModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON,
                                                GetSystemMetrics(width_metric), GetSystemMetrics(height_metric),
                                                LR_SHARED));
   };
@@ -147,13 +141,13 @@ HRESULT Form::CreateWindowAndControls() {
   MoveInsideWorkArea(outer);
   if (!settings_.show_in_taskbar) {
     hidden_owner_ = UniqueWindow(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                                ThisModule(), nullptr));
+                                                CodeModule(), nullptr));
     if (!hidden_owner_) return LastError();
   }
   // WM_NCCREATE binds the window to this form.
   HWND window = CreateWindowExW(frame.extended_style, kWindowClass, settings_.caption.c_str(), frame.style,
                                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                                hidden_owner_.get(), nullptr, ThisModule(), this);
+                                hidden_owner_.get(), nullptr, CodeModule(), this);
   if (!window) return LastError();
   if (settings_.icon) ShowIcon(window, settings_.icon);
   font_.Reset(CreateMessageFont());

@@ -24,7 +24,6 @@ class TextBox : public Control {
 
   // A locked box still shows its text, takes the focus and lets it be selected and copied, but takes
   // no typing; the key-down event is raised all the same.
-  bool Locked() const { return locked_; }
   void SetLocked(bool locked);
 
   // Selects the whole text, so that what is typed next replaces it.

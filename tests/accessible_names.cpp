@@ -15,16 +15,9 @@
 #include "bstr.h"
 #include "com_apartment.h"
 #include "com_ptr.h"
+#include "utf8.h"
 
 namespace {
-
-std::string Utf8(std::wstring_view text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
 
 std::string NameOf(HWND window) {
   ComPtr<IAccessible> object;
@@ -42,7 +35,7 @@ std::string NameOf(HWND window) {
     std::snprintf(failure, sizeof failure, "failed 0x%08lX", static_cast<unsigned long>(result));
     return failure;
   }
-  return Utf8(name.view());
+  return test_support::Utf8(name.view());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <utility>
 
+// The text of an automation string that someone else owns; a null BSTR is the empty string.
+inline std::wstring_view ViewOf(BSTR text) { return {text ? text : L"", SysStringLen(text)}; }
+
 class Bstr {
  public:
   Bstr() = default;
@@ -28,7 +31,7 @@ class Bstr {
 
   BSTR get() const { return value_; }
   UINT length() const { return SysStringLen(value_); }
-  std::wstring_view view() const { return {value_ ? value_ : L"", length()}; }
+  std::wstring_view view() const { return ViewOf(value_); }
 
   // Takes ownership of `value`, freeing what was held before.
   void Reset(BSTR value = nullptr) {

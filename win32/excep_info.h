@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "bstr.h"
+
 class ExcepInfo {
  public:
   ExcepInfo() = default;
@@ -27,11 +29,10 @@ class ExcepInfo {
     }
     return info_;
   }
-  std::wstring_view description() { return View(get().bstrDescription); }
-  std::wstring_view source() { return View(get().bstrSource); }
+  std::wstring_view description() { return ViewOf(get().bstrDescription); }
+  std::wstring_view source() { return ViewOf(get().bstrSource); }
 
  private:
-  static std::wstring_view View(BSTR text) { return {text ? text : L"", SysStringLen(text)}; }
   void Clear() {
     SysFreeString(info_.bstrSource);
     SysFreeString(info_.bstrDescription);

@@ -1,5 +1,5 @@
 // LoadText: a text that a program or library shows people, from its string table, the one list of them
-// that a translation replaces. CodeModule: the module whose string table that is for the calling code.
+// that a translation replaces; by default the string table of the calling code's own module, CodeModule.
 #pragma once
 
 #include <windows.h>
@@ -36,4 +36,9 @@ inline std::wstring LoadText(HMODULE module, UINT id, std::initializer_list<std:
     }
   }
   return result;
+}
+
+// Text `id` of the string table of the program or library that the calling code is linked into.
+inline std::wstring LoadText(UINT id, std::initializer_list<std::wstring_view> arguments = {}) {
+  return LoadText(CodeModule(), id, arguments);
 }

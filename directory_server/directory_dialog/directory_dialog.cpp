@@ -9,8 +9,6 @@
 
 namespace {
 
-std::wstring Text(UINT id) { return LoadText(CodeModule(), id); }
-
 // Key codes from a space (32) through 127 start entry mode: the space bar, digits, letters, the
 // cursor and editing keys, the keypad and the function keys.
 constexpr SHORT kFirstEntryKey = 32;
@@ -23,16 +21,16 @@ bool IsSlot(int slot) { return slot >= 0 && slot < DirectoryLists::kSlots; }
 namespace telephone_book {
 
 Form1::Form1()
-    : Form({Text(IDS_TELEPHONE_BOOK), {1140, 1380, 5535, 2400}, forms::BorderStyle::kFixedDialog, false,
-            Text(IDS_APPLICATION_TITLE)}),
-      Label1(Text(IDS_NAME_LABEL), {240, 360, 615, 255}),
-      Label2(Text(IDS_PHONE_LABEL), {240, 960, 615, 255}),
-      Aname(Text(IDS_BOX_BEFORE_LOAD), {1080, 360, 3255, 285}),
-      Phone(Text(IDS_BOX_BEFORE_LOAD), {1080, 960, 3255, 285}),
-      Accept(Text(IDS_ACCEPT), {840, 1680, 975, 495}),
-      Add(Text(IDS_ADD), {2280, 1680, 975, 495}),
-      Cancel(Text(IDS_CANCEL), {3720, 1680, 975, 495}),
-      VScroll1({5040, 120, 255, 1935}, 10, Text(IDS_ENTRY_BAR)) {
+    : Form({LoadText(IDS_TELEPHONE_BOOK), {1140, 1380, 5535, 2400}, forms::BorderStyle::kFixedDialog, false,
+            LoadText(IDS_APPLICATION_TITLE)}),
+      Label1(LoadText(IDS_NAME_LABEL), {240, 360, 615, 255}),
+      Label2(LoadText(IDS_PHONE_LABEL), {240, 960, 615, 255}),
+      Aname(LoadText(IDS_BOX_BEFORE_LOAD), {1080, 360, 3255, 285}),
+      Phone(LoadText(IDS_BOX_BEFORE_LOAD), {1080, 960, 3255, 285}),
+      Accept(LoadText(IDS_ACCEPT), {840, 1680, 975, 495}),
+      Add(LoadText(IDS_ADD), {2280, 1680, 975, 495}),
+      Cancel(LoadText(IDS_CANCEL), {3720, 1680, 975, 495}),
+      VScroll1({5040, 120, 255, 1935}, 10, LoadText(IDS_ENTRY_BAR)) {
   // Each label is made just before its box, since screen readers name a box after the label made
   // before it. Labels take no focus, so the tab order stays Aname, Phone, the buttons, the bar.
   AddControls({&Label1, &Aname, &Label2, &Phone, &Accept, &Add, &Cancel, &VScroll1});
@@ -121,7 +119,7 @@ void Form1::VScroll1_Change() {
     Skip_Change = VARIANT_FALSE;
     return;
   }
-  if (Add.Enabled() && ShowMessage(Text(IDS_DISCARD_QUESTION), MB_OKCANCEL) == IDCANCEL) {
+  if (Add.Enabled() && ShowMessage(LoadText(IDS_DISCARD_QUESTION), MB_OKCANCEL) == IDCANCEL) {
     Skip_Change = VARIANT_TRUE;
     VScroll1.SetValue(lists_.Entry_Count - 1);
     return;
@@ -137,7 +135,7 @@ void Form1::AddClicked() {
     name = Bstr(Aname.Text());
     number = Bstr(Phone.Text());
   } catch (const std::bad_alloc&) {
-    Warn(Text(IDS_NO_MEMORY_TO_ADD));
+    Warn(LoadText(IDS_NO_MEMORY_TO_ADD));
     return;
   }
   if (const HRESULT found = ReadDirectoryPath(); FAILED(found)) {
@@ -169,7 +167,7 @@ void Form1::AcceptClicked() {
     name = Bstr(NameAt(VScroll1.Value()));
     number = Bstr(NumberAt(VScroll1.Value()));
   } catch (const std::bad_alloc&) {
-    Warn(Text(IDS_NO_MEMORY_TO_ACCEPT));
+    Warn(LoadText(IDS_NO_MEMORY_TO_ACCEPT));
     return;
   }
   accepted_ = VARIANT_TRUE;

@@ -6,14 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "bstr.h"
 #include "directory_format.h"
 #include "directory_hold.h"
 #include "directory_read.h"
 #include "directory_text.h"
 
 namespace {
-
-std::wstring_view ViewOf(BSTR text) { return {text ? text : L"", SysStringLen(text)}; }
 
 // A new line goes on a line of its own, even after a last line that has no line end.
 bool EndsOpenLine(std::string_view file) {

@@ -35,10 +35,6 @@ HRESULT SaveFrom(const DirectoryLists& lists, int last, const std::wstring& path
 
 HRESULT Save_Directory(const DirectoryLists& lists, int last) { return Save_Directory(lists, last, FileWriter()); }
 
-HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path) {
-  return Save_Directory(lists, last, path, FileWriter());
-}
-
 HRESULT Save_Directory(const DirectoryLists& lists, int last, const FileWriter& writer) {
   std::wstring path;
   const HRESULT found = Directory_Path(path);

@@ -1,5 +1,8 @@
 #include "dialog_choice.h"
 
+#include <new>
+#include <string>
+
 #include "error_object.h"
 #include "excep_info.h"
 #include "form1_idl_constants.h"
@@ -55,13 +58,12 @@ HRESULT ReadChoice(IDispatch& face, Choice& choice) {
   return read;
 }
 
-}  // namespace
-
-HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& why) {
+// ShowForChoice without its failures of memory; on failure, `why` says what failed.
+HRESULT ShowAndRead(std::wstring_view method, Choice& choice, std::wstring& why) {
   LibraryDialog* dialog = nullptr;
   const HRESULT found = UseDialog(dialog);
   if (found == RPC_E_WRONG_THREAD) {
-    why = LoadText(CodeModule(), IDS_WRONG_THREAD, {method});
+    why = LoadText(IDS_WRONG_THREAD, {method});
     return found;
   }
   if (FAILED(found)) {
@@ -69,7 +71,7 @@ HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& wh
     return found;
   }
   if (dialog->form.Visible()) {
-    why = LoadText(CodeModule(), IDS_ALREADY_OPEN, {method});
+    why = LoadText(IDS_ALREADY_OPEN, {method});
     return kDialogAlreadyOpen;
   }
 
@@ -81,6 +83,18 @@ HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& wh
   const HRESULT read = ReadChoice(dialog->face, choice);
   if (FAILED(read)) why = WithReason(IDS_NO_OUTCOME, read, IDS_NO_MEMORY_TO_HAND_BACK);
   return read;
+}
+
+}  // namespace
+
+HRESULT ShowForChoice(const LibraryDescription& of, std::wstring_view method, Choice& choice) {
+  try {
+    std::wstring why;
+    const HRESULT shown = ShowAndRead(method, choice, why);
+    return FAILED(shown) ? Fail(of, shown, why) : shown;
+  } catch (const std::bad_alloc&) {
+    return Fail(of, E_OUTOFMEMORY, IDS_NO_MEMORY_TO_SHOW);
+  }
 }
 
 }  // namespace roster

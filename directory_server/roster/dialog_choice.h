@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bstr.h"
+#include "roster_private.h"
 
 namespace roster {
 
@@ -20,10 +21,9 @@ struct Choice {
   Bstr number;
 };
 
-// Shows the dialog modally on this thread for `method` (the caller's name, as its error texts name it),
-// made first if the process has none, and reads the choice through the dialog's automation face. On
-// failure, `why` says what failed. Throws std::bad_alloc when memory runs out, which the caller reports
-// with IDS_NO_MEMORY_TO_SHOW.
-HRESULT ShowForChoice(std::wstring_view method, Choice& choice, std::wstring& why);
+// Shows the dialog modally on this thread for `method` of `of`'s interface (the caller's name, as its
+// error texts name it), made first if the process has none, and reads the choice through the dialog's
+// automation face. A failure, of memory too, is the caller's, with its error object set.
+HRESULT ShowForChoice(const LibraryDescription& of, std::wstring_view method, Choice& choice);
 
 }  // namespace roster

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "bstr.h"
 #include "com_ptr.h"
 #include "creatable_object.h"
 #include "dialog_choice.h"
@@ -26,23 +27,24 @@
 namespace roster {
 namespace {
 
+// The messages name the file in full, as the dialog's do, whatever the setting holds.
 std::wstring NoSuchEntry(LONG index, int count, const std::wstring& path) {
   UINT text = IDS_NO_ENTRY_PAST_THE_LAST;
   if (count == 0) text = IDS_NO_ENTRY_IN_EMPTY_FILE;
   if (count == 1) text = IDS_NO_ENTRY_PAST_THE_ONE;
-  return LoadText(CodeModule(), text,
-                  {std::to_wstring(index), path, std::to_wstring(count), std::to_wstring(count - 1)});
+  const std::wstring file = DirectoryFullPath(path);
+  return LoadText(text,
+                  {std::to_wstring(index), file, std::to_wstring(count), std::to_wstring(count - 1)});
 }
 
 std::wstring MoreThanTheDirectoryHolds(const std::wstring& path) {
-  return LoadText(CodeModule(), IDS_FILE_HOLDS_MORE, {path, std::to_wstring(DirectoryLists::kSlots)});
+  const std::wstring file = DirectoryFullPath(path);
+  return LoadText(IDS_FILE_HOLDS_MORE, {file, std::to_wstring(DirectoryLists::kSlots)});
 }
 
-// The directory file as one call reads it: its path, read from the setting once, the file that path
-// names in full, as messages name it, and its entries.
+// The directory file as one call reads it: its path, read from the setting once, and its entries.
 struct DirectoryNow {
   std::wstring path;
-  std::wstring file;
   std::shared_ptr<DirectoryLists> lists;
 };
 
@@ -50,13 +52,12 @@ struct DirectoryNow {
 HRESULT ReadDirectory(DirectoryNow& now) {
   const HRESULT found = Directory_Path(now.path);
   if (FAILED(found)) return Fail(kDirectoryLibrary, found, DescribeSettingFailure(found));
-  now.file = DirectoryFullPath(now.path);
   now.lists = std::make_shared<DirectoryLists>();
   const HRESULT loaded = Load_Directory(*now.lists, now.path);
-  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, DescribeDirectoryFailure(loaded, now.file));
+  if (FAILED(loaded)) return Fail(kDirectoryLibrary, loaded, DescribeDirectoryFailure(loaded, now.path));
   // Some entries could not be read: no answer drawn from the rest would be true of the file.
   if (now.lists->file_holds_more) {
-    return Fail(kDirectoryLibrary, E_DIRECTORY_OVER_CAPACITY, MoreThanTheDirectoryHolds(now.file));
+    return Fail(kDirectoryLibrary, E_DIRECTORY_OVER_CAPACITY, MoreThanTheDirectoryHolds(now.path));
   }
   return S_OK;
 }
@@ -113,11 +114,15 @@ HRESULT Directory::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DIS
   return TypeInfoDispatch::InvokeThrough(info, member, flags, arguments, result, exception, argument_error);
 }
 
+// An entry object for the caller, or the failure with the error object set.
+HRESULT HandOut(std::wstring_view name, std::wstring_view number, IDirectoryEntry** entry) {
+  const HRESULT made = CreateDirectoryEntry(name, number, entry);
+  return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_HAND_OUT) : made;
+}
+
 // An entry object for slot `slot` of what `now` read.
 HRESULT HandOutSlot(const DirectoryNow& now, int slot, IDirectoryEntry** entry) {
-  const HRESULT made =
-      CreateDirectoryEntry(now.lists->Entry_Name[slot].view(), now.lists->Entry_Num[slot].view(), entry);
-  return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_HAND_OUT) : made;
+  return HandOut(now.lists->Entry_Name[slot].view(), now.lists->Entry_Num[slot].view(), entry);
 }
 
 HRESULT Directory::ShowAndHandOut(IDirectoryEntry** entry) {
@@ -129,12 +134,10 @@ HRESULT Directory::ShowAndHandOut(IDirectoryEntry** entry) {
   const ComPtr<IDirectory> self = ComPtr<IDirectory>::Adopt(this);
 
   Choice choice;
-  std::wstring why;
-  const HRESULT shown = ShowForChoice(L"Choose", choice, why);
-  if (FAILED(shown)) return Fail(kDirectoryLibrary, shown, why);
+  const HRESULT shown = ShowForChoice(kDirectoryLibrary, L"Choose", choice);
+  if (FAILED(shown)) return shown;
   if (!choice.accepted) return S_OK;
-  const HRESULT made = CreateDirectoryEntry(choice.name.view(), choice.number.view(), entry);
-  return FAILED(made) ? Fail(kDirectoryLibrary, made, IDS_NO_MEMORY_TO_HAND_OUT) : made;
+  return HandOut(choice.name.view(), choice.number.view(), entry);
 }
 
 HRESULT Directory::CountEntries(LONG* count) {
@@ -153,7 +156,7 @@ HRESULT Directory::EntryAt(LONG index, IDirectoryEntry** entry) {
   const HRESULT read = ReadDirectory(now);
   if (FAILED(read)) return read;
   if (index < 0 || index >= now.lists->Entry_Count) {
-    return Fail(kDirectoryLibrary, DISP_E_BADINDEX, NoSuchEntry(index, now.lists->Entry_Count, now.file));
+    return Fail(kDirectoryLibrary, DISP_E_BADINDEX, NoSuchEntry(index, now.lists->Entry_Count, now.path));
   }
   return HandOutSlot(now, static_cast<int>(index), entry);
 }
@@ -174,7 +177,7 @@ HRESULT Directory::FirstNamed(BSTR name, IDirectoryEntry** entry) {
   DirectoryNow now;
   const HRESULT read = ReadDirectory(now);
   if (FAILED(read)) return read;
-  const std::wstring_view wanted(name ? name : L"", SysStringLen(name));
+  const std::wstring_view wanted = ViewOf(name);
   for (int slot = 0; slot < now.lists->Entry_Count; ++slot) {
     if (now.lists->Entry_Name[slot].view() == wanted) return HandOutSlot(now, slot, entry);
   }

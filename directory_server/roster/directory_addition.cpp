@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "directory_dialog.h"
+#include "bstr.h"
 #include "directory_file.h"
 #include "directory_messages.h"
 
@@ -20,7 +20,7 @@ HRESULT AddToDirectory(BSTR name, BSTR number, std::wstring& why) {
   const auto entries = std::make_unique<DirectoryLists>();
   const HRESULT added = AppendDirectoryEntry(path, name, number, *entries);
   // The dialog's own sentence for an Add that failed.
-  if (FAILED(added)) why = DescribeFailedAdd(added, std::wstring_view(name ? name : L"", SysStringLen(name)), path);
+  if (FAILED(added)) why = DescribeFailedAdd(added, ViewOf(name), path);
   return added;
 }
 

@@ -29,7 +29,7 @@ HRESULT Fail(const LibraryDescription& of, HRESULT failure, std::wstring_view de
 
 HRESULT Fail(const LibraryDescription& of, HRESULT failure, UINT description) {
   try {
-    return Fail(of, failure, LoadText(CodeModule(), description));
+    return Fail(of, failure, LoadText(description));
   } catch (const std::bad_alloc&) {
     return failure;
   }
@@ -51,8 +51,8 @@ HRESULT Refuse(const LibraryDescription& of, HRESULT failure, std::wstring_view 
 }
 
 std::wstring WithReason(UINT text, HRESULT failure, UINT no_memory) {
-  if (failure == E_OUTOFMEMORY) return LoadText(CodeModule(), no_memory);
-  return WithSystemMessage(LoadText(CodeModule(), text), failure);
+  if (failure == E_OUTOFMEMORY) return LoadText(no_memory);
+  return WithSystemMessage(LoadText(text), failure);
 }
 
 }  // namespace roster

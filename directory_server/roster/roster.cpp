@@ -4,7 +4,6 @@
 #include <oleauto.h>
 
 #include <array>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -143,18 +142,11 @@ void GetEntryArguments::HandBack() {
 class Roster final : public CreatableObject<_Roster, DualInterface::kRoster, kLibrary> {
  public:
   // _Roster
-  HRESULT STDMETHODCALLTYPE GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) override {
-    try {
-      return ShowAndHandBack(nam, num, result);
-    } catch (const std::bad_alloc&) {
-      return Fail(kLibrary, E_OUTOFMEMORY, IDS_NO_MEMORY_TO_SHOW);
-    }
-  }
+  HRESULT STDMETHODCALLTYPE GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) override;
 
  private:
   HRESULT InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                         EXCEPINFO* exception, UINT* argument_error) override;
-  HRESULT ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result);
 };
 
 // A late-bound GetEntry has its count and named arguments checked and its two strings adapted first;
@@ -168,7 +160,7 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
   // of its first, and give no description.
   if (arguments->cArgs != GetEntryArguments::kCount) {
     const std::wstring count = std::to_wstring(arguments->cArgs);
-    return Refuse(kLibrary, DISP_E_BADPARAMCOUNT, LoadText(CodeModule(), IDS_GET_ENTRY_ARGUMENT_COUNT, {count}),
+    return Refuse(kLibrary, DISP_E_BADPARAMCOUNT, LoadText(IDS_GET_ENTRY_ARGUMENT_COUNT, {count}),
                   exception);
   }
   const HRESULT named = CheckNamedArguments(*arguments, GetEntryArguments::kCount, argument_error);
@@ -184,7 +176,7 @@ HRESULT Roster::InvokeThrough(ITypeInfo& info, DISPID member, WORD flags, DISPPA
   return invoked;
 }
 
-HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
+HRESULT Roster::GetEntry(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
   if (!nam || !num || !result) return Fail(kLibrary, E_POINTER, IDS_GET_ENTRY_NULL_POINTER);
   *result = VARIANT_FALSE;
   // A caller may let go of this object from a handler that runs while the dialog is up; until the call
@@ -193,9 +185,8 @@ HRESULT Roster::ShowAndHandBack(BSTR* nam, BSTR* num, VARIANT_BOOL* result) {
   const ComPtr<_Roster> self = ComPtr<_Roster>::Adopt(this);
 
   Choice choice;
-  std::wstring why;
-  const HRESULT shown = ShowForChoice(L"GetEntry", choice, why);
-  if (FAILED(shown)) return Fail(kLibrary, shown, why);
+  const HRESULT shown = ShowForChoice(kLibrary, L"GetEntry", choice);
+  if (FAILED(shown)) return shown;
   if (choice.accepted) {
     Store(std::move(choice.name), nam);
     Store(std::move(choice.number), num);

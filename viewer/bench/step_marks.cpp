@@ -27,9 +27,25 @@ void Take(const char* call, bool returning) {
   g_notes.push_back(note);
 }
 
+// Notes a wrapped call on the way in and its return when the wrapper's scope ends, so that the two notes
+// around a platform call always name the same call. A null call notes nothing.
+class Mark {
+ public:
+  explicit Mark(const char* call) : call_(call) {
+    if (call_) Take(call_, false);
+  }
+  ~Mark() {
+    if (call_) Take(call_, true);
+  }
+  Mark(const Mark&) = delete;
+  Mark& operator=(const Mark&) = delete;
+
+ private:
+  const char* call_;
+};
+
 // The platform's functions, as the import table held them before it was pointed at the wrappers.
 decltype(&SendMessageW) g_send_message;
-decltype(&GetPropW) g_get_prop;
 decltype(&IsWindow) g_is_window;
 decltype(&BeginPaint) g_begin_paint;
 decltype(&EndPaint) g_end_paint;
@@ -38,50 +54,33 @@ decltype(&glFlush) g_flush;
 
 LRESULT WINAPI NotedSendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const char* call = window == g_frame ? "SendMessageW(frame)" : window == g_view ? "SendMessageW(view)" : nullptr;
-  if (call) Take(call, false);
-  const LRESULT result = g_send_message(window, message, wparam, lparam);
-  if (call) Take(call, true);
-  return result;
-}
-
-HANDLE WINAPI NotedGetProp(HWND window, LPCWSTR name) {
-  Take("GetPropW", false);
-  const HANDLE result = g_get_prop(window, name);
-  Take("GetPropW", true);
-  return result;
+  const Mark mark(call);
+  return g_send_message(window, message, wparam, lparam);
 }
 
 BOOL WINAPI NotedIsWindow(HWND window) {
-  Take("IsWindow", false);
-  const BOOL result = g_is_window(window);
-  Take("IsWindow", true);
-  return result;
+  const Mark mark("IsWindow");
+  return g_is_window(window);
 }
 
 HDC WINAPI NotedBeginPaint(HWND window, PAINTSTRUCT* paint) {
-  Take("BeginPaint", false);
-  const HDC result = g_begin_paint(window, paint);
-  Take("BeginPaint", true);
-  return result;
+  const Mark mark("BeginPaint");
+  return g_begin_paint(window, paint);
 }
 
 BOOL WINAPI NotedEndPaint(HWND window, const PAINTSTRUCT* paint) {
-  Take("EndPaint", false);
-  const BOOL result = g_end_paint(window, paint);
-  Take("EndPaint", true);
-  return result;
+  const Mark mark("EndPaint");
+  return g_end_paint(window, paint);
 }
 
 void WINAPI NotedClear(GLbitfield mask) {
-  Take("glClear", false);
+  const Mark mark("glClear");
   g_clear(mask);
-  Take("glClear", true);
 }
 
 void WINAPI NotedFlush() {
-  Take("glFlush", false);
+  const Mark mark("glFlush");
   g_flush();
-  Take("glFlush", true);
 }
 
 // Points this program's import of `dll`!`name` at `wrapper`; returns the function it held, or null.
@@ -169,9 +168,8 @@ bool WrapImports(HWND frame, HWND view) {
   wrapped = Wrap("user32.dll", "EndPaint", &NotedEndPaint, g_end_paint) && wrapped;
   wrapped = Wrap("opengl32.dll", "glClear", &NotedClear, g_clear) && wrapped;
   wrapped = Wrap("opengl32.dll", "glFlush", &NotedFlush, g_flush) && wrapped;
-  // Not every program makes these calls: a window property looked up on the way (a trip to the window
-  // server) and the handler's check of its window each show as a step of their own where they are made.
-  Wrap("user32.dll", "GetPropW", &NotedGetProp, g_get_prop);
+  // Not every program makes this call: the handler's check of its window shows as a step of its own where
+  // it is made.
   Wrap("user32.dll", "IsWindow", &NotedIsWindow, g_is_window);
   return wrapped;
 }

@@ -1,6 +1,6 @@
 // Where a command's or a paint's time goes, step by step: this program's import table is pointed at
 // wrappers that note the time on the way into and out of the platform calls that bound the steps
-// (SendMessageW to the frame or the view, GetPropW, IsWindow, BeginPaint, glClear, glFlush, EndPaint).
+// (SendMessageW to the frame or the view, IsWindow, BeginPaint, glClear, glFlush, EndPaint).
 // The code timed is the code that ships; only its calls into the platform are wrapped, and each note adds
 // the clock's own cost to the step it ends.
 #pragma once

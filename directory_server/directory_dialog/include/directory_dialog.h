@@ -102,7 +102,3 @@ class Form1 : public forms::Form {
 
 }  // namespace telephone_book
 
-// Why the addition of the entry named `name` to the directory file at `path` failed with `failure`,
-// naming the entry and the file: for the dialog's message box and for any other caller of
-// AppendDirectoryEntry.
-std::wstring DescribeFailedAdd(HRESULT failure, std::wstring_view name, const std::wstring& path);

@@ -12,6 +12,11 @@
 // component's callers.
 std::wstring DescribeDirectoryFailure(HRESULT failure, const std::wstring& path);
 
+// Why the addition of the entry named `name` to the directory file at `path` failed with `failure`,
+// naming the entry and the file: for the dialog's message box and for any other caller of
+// AppendDirectoryEntry.
+std::wstring DescribeFailedAdd(HRESULT failure, std::wstring_view name, const std::wstring& path);
+
 // Why the directory setting (HKEY_CURRENT_USER\Software\RosterLib\Database, value File) gives no path,
 // naming the setting: it is empty, it holds no text, or it cannot be read.
 std::wstring DescribeSettingFailure(HRESULT failure);

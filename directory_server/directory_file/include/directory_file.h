@@ -116,7 +116,6 @@ HRESULT StampDirectoryFile(const std::wstring& path, DirectoryFileStamp& stamp);
 HRESULT AppendDirectoryEntry(const std::wstring& path, BSTR name, BSTR number, DirectoryLists& lists,
                              DirectoryFileStamp* stamp = nullptr);
 
-// Replaces the file at Directory_Path(), or at `path`, with the entries in slots 0 through `last`, in the
-// ANSI code page, whatever the file held before; a failure leaves the old file as it was.
+// Replaces the file at Directory_Path() with the entries in slots 0 through `last`, in the ANSI code page,
+// whatever the file held before; a failure leaves the old file as it was.
 HRESULT Save_Directory(const DirectoryLists& lists, int last);
-HRESULT Save_Directory(const DirectoryLists& lists, int last, const std::wstring& path);
